@@ -1,0 +1,37 @@
+// Files named by a story's own data (scenario files, pictures, music).
+//
+// Names are relative to the working directory and used as they stand, except
+// that '\' separates folders and, when the exact path does not exist, each
+// part is matched without regard to case (data from old discs is often
+// upper case).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace rk {
+
+std::string resolveStoryPath(const std::string& name);
+
+// A file opened for reading, closed when the object goes.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  bool open(const std::string& storyName);
+  bool isOpen() const { return file_ != nullptr; }
+  // Length of the file in bytes (-1 when it cannot be told).
+  int64_t size();
+  // Reads exactly count bytes at the current position; false on a short read.
+  bool read(void* buffer, size_t count);
+  void close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace rk

@@ -1,0 +1,124 @@
+// The seam between the engine and the machine it runs on.
+//
+// Everything the engine takes from the operating system goes through this one
+// interface: the clock, the window and its message queue, the menu, message
+// boxes, the choice dialog, cursors, help and the single-instance lock. Texts
+// cross the seam as Shift-JIS (code page 932) bytes; a backend converts them
+// for display. Two backends implement it: headless/ (tests and tools) and sdl/.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rk {
+
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 465;
+
+// Messages the window procedure (and the choice dialog procedure) receives.
+enum class MessageType : uint32_t {
+  Create,
+  Paint,
+  Close,            // close box, Alt+F4, system menu Close
+  Command,          // menu command: param = command identifier
+  MouseMove,
+  LeftButtonDown,
+  LeftButtonUp,
+  RightButtonDown,
+  RightButtonUp,
+  QueryNewPalette,
+  PaletteChanged,   // param = 1 when the main window itself caused the change
+  MusicNotify,      // param = device identifier
+  Quit,             // taken from the queue by getMessage, never dispatched
+  DialogInit,       // to a dialog procedure
+  DialogCommand,    // to a dialog procedure: param = control identifier
+  DialogDestroy,    // to a dialog procedure
+};
+
+enum class MessageTarget : uint32_t { MainWindow, Dialog };
+
+struct Message {
+  MessageType type = MessageType::Paint;
+  uint32_t param = 0;
+  MessageTarget target = MessageTarget::MainWindow;
+};
+
+// Procedures the backend calls while the engine pumps (or while a message box is open).
+using WindowProc = intptr_t (*)(void* user, const Message& message);
+using DialogProc = intptr_t (*)(void* user, const Message& message);
+
+// Message box types: buttons in the low nibble, icon in the next.
+enum : uint32_t {
+  kMbOk = 0x00,
+  kMbOkCancel = 0x01,
+  kMbIconStop = 0x10,
+  kMbIconQuestion = 0x20,
+  kMbIconExclamation = 0x30,
+  kMbIconInformation = 0x40,
+};
+constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
+
+enum class Cursor { Arrow, Wait };
+
+// A push button of the choice dialog.
+struct DialogButton {
+  std::string text;  // Shift-JIS
+  uint32_t id = 0;
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Clock: a wrapping 32-bit millisecond counter, and a sleep.
+  virtual uint32_t tickCount() = 0;
+  virtual void sleep(uint32_t milliseconds) = 0;
+
+  // Single instance: true when a copy with this window class already runs.
+  // Otherwise the calling program becomes the running copy.
+  virtual bool anotherCopyRunning(const char* windowClass) = 0;
+
+  // The main window. Its client area is kScreenWidth x kScreenHeight; its
+  // content is an RGB frame (0x00RRGGBB) that the engine draws into directly.
+  virtual bool createMainWindow(const char* windowClass, const char* title, WindowProc proc,
+                                void* user) = 0;
+  virtual void showMainWindow() = 0;
+  virtual uint32_t* windowPixels() = 0;
+  // The engine changed the frame; the backend shows it before the engine next waits.
+  virtual void windowChanged() = 0;
+
+  // Message queue. peekMessage never blocks and leaves the message queued;
+  // getMessage removes the next message and returns false for the quit message.
+  virtual bool peekMessage() = 0;
+  virtual bool getMessage(Message& message) = 0;
+  virtual void dispatchMessage(const Message& message) = 0;
+  virtual void postMessage(const Message& message) = 0;
+  virtual void postQuitMessage() = 0;
+
+  // The fixed menu, addressed by command identifier.
+  virtual void checkMenuItem(uint32_t id, bool checked) = 0;
+  virtual void enableMenuItem(uint32_t id, bool enabled) = 0;
+
+  // Modal message box; returns kIdOk or kIdCancel. Window messages keep
+  // reaching the window procedure while it is open.
+  virtual int messageBox(const std::string& text, const std::string& caption, uint32_t type) = 0;
+
+  // Modeless button dialog (the choice dialog). Its procedure gets DialogInit
+  // when created and DialogCommand when a button is pressed.
+  virtual bool createButtonDialog(const std::string& caption, int outerWidth, int outerHeight,
+                                  DialogProc proc, void* user) = 0;
+  virtual bool addDialogButton(const DialogButton& button) = 0;
+  virtual void destroyButtonDialog() = 0;
+
+  // Cursor; returns the one that was current before.
+  virtual Cursor setCursor(Cursor cursor) = 0;
+
+  // Help viewer for a help file of the story.
+  virtual void openHelp(const char* file) = 0;
+  virtual void closeHelp(const char* file) = 0;
+};
+
+}  // namespace rk
