@@ -1,6 +1,9 @@
 #include "tools/common/bmp_writer.hpp"
 
+#include <cstddef>
+
 namespace rk::tools {
+using std::size_t;
 namespace {
 
 void put16(std::vector<uint8_t>& out, uint32_t v) {
