@@ -21,6 +21,8 @@ struct RunReport {
 
 // Runs the program on the given platform in the current working directory:
 // single-instance check, window, display set-up, engine. Returns 0 on every path.
-int WinMain(Platform& platform, RunReport* report = nullptr);
+// stepLimit (tools only): when non-zero the interpreter stops after that many
+// steps, so arbitrary scenario bytes cannot loop forever without waiting.
+int WinMain(Platform& platform, RunReport* report = nullptr, uint64_t stepLimit = 0);
 
 }  // namespace rk
