@@ -1,0 +1,61 @@
+#include "text/font.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/command_table.hpp"
+#include "graphics/color_map.hpp"
+#include "text/font_tables.hpp"
+
+namespace rk {
+
+int characterLength(const uint8_t* bytes, int count) {
+  return count >= 2 && isLeadByte(bytes[0]) ? 2 : 1;
+}
+
+Glyph TextFont::glyph(const uint8_t* bytes, int count) const {
+  if (count < 1) return Glyph{8, kSingleByteGlyphs[0]};  // the empty cell of a control byte
+  if (characterLength(bytes, count) == 1) return Glyph{8, kSingleByteGlyphs[bytes[0]]};
+  const int trail = bytes[1];
+  int entry = 0;
+  if (trail >= kTrailByteFirst && trail < kTrailByteFirst + kTrailByteCount)
+    entry = kDoubleByteIndex[leadByteSlot(bytes[0])][trail - kTrailByteFirst];
+  return Glyph{16, kDoubleByteGlyphs[entry]};
+}
+
+void drawGlyph(DrawTarget target, int x, int y, const Glyph& glyph, uint32_t rgb) {
+  if (!target.valid() || !glyph.rows) return;
+  // Wholly outside: also keeps the sums below far from overflow.
+  if (x >= target.width() || y >= target.height() || x <= -glyph.width || y <= -kGlyphHeight) return;
+  const int left = std::max(0, -x), right = std::min(glyph.width, target.width() - x);
+  const int top = std::max(0, -y), bottom = std::min(kGlyphHeight, target.height() - y);
+  if (target.indexed) {
+    const uint8_t index = nearestColorIndex(*target.indexed, rgb);
+    for (int gy = top; gy < bottom; ++gy) {
+      uint8_t* row = target.indexed->row(y + gy);
+      for (int gx = left; gx < right; ++gx)
+        if (glyph.pixel(gx, gy)) row[x + gx] = index;
+    }
+  } else {
+    for (int gy = top; gy < bottom; ++gy) {
+      uint32_t* row = target.rgb.row(y + gy);
+      for (int gx = left; gx < right; ++gx)
+        if (glyph.pixel(gx, gy)) row[x + gx] = rgb;
+    }
+  }
+}
+
+int drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count) {
+  constexpr uint32_t kWhite = 0xFFFFFF;
+  // Two single-byte characters, when that is what the bytes are, draw side by side.
+  for (int at = 0; bytes && at < count;) {
+    const Glyph glyph = font.glyph(bytes + at, count - at);
+    drawGlyph(target, x, y, glyph, kWhite);
+    if (x > std::numeric_limits<int>::max() - glyph.width) break;  // nothing further is visible
+    x += glyph.width;
+    at += characterLength(bytes + at, count - at);
+  }
+  return 1;
+}
+
+}  // namespace rk

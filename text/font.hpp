@@ -1,0 +1,59 @@
+// The game's one font: fixed-pitch bitmap glyphs for code page 932 text,
+// 8 x 16 for single-byte characters, 16 x 16 for double-byte ones.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/image.hpp"
+
+namespace rk {
+
+constexpr int kGlyphHeight = 16;
+
+// One character's picture: kGlyphHeight rows, top to bottom; one byte a row at
+// width 8, two bytes (left byte first) at width 16; the most significant bit
+// is the leftmost pixel.
+struct Glyph {
+  int width = 8;  // 8 or 16
+  const uint8_t* rows = nullptr;
+
+  bool pixel(int x, int y) const {
+    const int bytesPerRow = width / 8;
+    return (rows[y * bytesPerRow + x / 8] & (0x80 >> (x % 8))) != 0;
+  }
+};
+
+class TextFont {
+ public:
+  // The glyphs are the one built-in 8 x 16 face whatever cell is asked for,
+  // as the platform picks the nearest face it has; the engine asks for 8 x 16.
+  TextFont(int cellWidth, int cellHeight) : cellWidth_(cellWidth), cellHeight_(cellHeight) {}
+
+  int cellWidth() const { return cellWidth_; }
+  int cellHeight() const { return cellHeight_; }
+
+  // The glyph of the character that starts at bytes[0], reading no more than
+  // count bytes: 16 wide for a lead byte with a second byte, else 8 wide.
+  // Codes without a character (lone lead bytes, bad trail bytes, control and
+  // unmapped bytes, user-defined characters) have an empty glyph.
+  Glyph glyph(const uint8_t* bytes, int count) const;
+
+ private:
+  int cellWidth_;
+  int cellHeight_;
+};
+
+// The number of bytes (1 or 2) of the character that starts at bytes[0],
+// given that count bytes are there.
+int characterLength(const uint8_t* bytes, int count);
+
+// Sets the glyph's pixels to rgb (0x00RRGGBB; on the back buffer the nearest
+// colour-table entry), the cell's top-left at (x, y); the rest of the cell is
+// left as it was. Clipped to the target.
+void drawGlyph(DrawTarget target, int x, int y, const Glyph& glyph, uint32_t rgb);
+
+// Draws count bytes (1 or 2) of Shift-JIS text at (x, y) in white on a
+// transparent background. Returns 1.
+int drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count);
+
+}  // namespace rk
