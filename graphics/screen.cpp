@@ -1,0 +1,23 @@
+#include "graphics/screen.hpp"
+
+#include "graphics/blit.hpp"
+
+namespace rk {
+
+void presentRect(EngineContext& context, int x, int y, int width, int height) {
+  if (!context.displayAlive()) return;
+  copyRect(DrawTarget::of(context.windowDc), x, y, DrawTarget::of(context.backDc), x, y, width,
+           height);
+  if (context.window) context.window->windowChanged();
+}
+
+void PresentScreen(EngineContext& context) {
+  presentRect(context, 0, 0, kScreenWidth, kScreenHeight);
+}
+
+int FillBox(DrawTarget target, int x, int y, int width, int height, ColorRef color) {
+  fillRect(target, x, y, width, height, color);
+  return 1;
+}
+
+}  // namespace rk
