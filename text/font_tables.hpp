@@ -17,7 +17,6 @@ extern const uint8_t kSingleByteGlyphs[256][16];
 // Double-byte character -> entry of kDoubleByteGlyphs; 0 is the empty cell.
 extern const uint16_t kDoubleByteIndex[kLeadByteCount][kTrailByteCount];
 // 16 x 16 glyphs: two bytes a row, left byte first.
-extern const int kDoubleByteGlyphCount;
 extern const uint8_t kDoubleByteGlyphs[][32];
 
 }  // namespace rk

@@ -275,8 +275,7 @@ std::string source(const Font& font) {
     writeRows(out, row);
     out << "},\n";
   }
-  out << "};\n\nconst int kDoubleByteGlyphCount = " << font.wide.size() << ";\n"
-      << "const uint8_t kDoubleByteGlyphs[][32] = {\n";
+  out << "};\n\nconst uint8_t kDoubleByteGlyphs[][32] = {\n";
   for (const Wide& g : font.wide) {
     out << "{";
     writeRows(out, g);
