@@ -1,0 +1,332 @@
+#include "platform/headless/headless_platform.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/headless/cp932_text.hpp"
+#include "platform/headless/png_frame.hpp"
+
+namespace rk {
+namespace {
+
+constexpr uint64_t kClickHold = 50;          // ms between a press and its release
+constexpr uint64_t kDefaultClickDelay = 50;  // ms from a click wait's start to its default press
+
+bool isButtonUp(MessageType type) {
+  return type == MessageType::LeftButtonUp || type == MessageType::RightButtonUp;
+}
+
+}  // namespace
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
+    : startTick_(options.startTick),
+      timeLimit_(options.timeLimit),
+      input_(std::move(options.input)),
+      frame_(size_t(kScreenWidth) * size_t(kScreenHeight), 0),
+      trace_(options.trace),
+      framesDir_(std::move(options.framesDir)) {}
+
+// ---- clock -----------------------------------------------------------------
+
+void HeadlessPlatform::sleep(uint32_t milliseconds) {
+  advance(milliseconds);
+  sleptSincePump_ = true;
+  inPump_ = false;
+}
+
+void HeadlessPlatform::advance(uint64_t milliseconds) {
+  elapsed_ += milliseconds;
+  postDueClicks();
+  if (!limitPassed_ && elapsed_ > timeLimit_) {
+    limitPassed_ = true;
+    postQuitMessage();
+  }
+}
+
+void HeadlessPlatform::postDueClicks() {
+  for (PendingClick& click : clicks_) {
+    if (!click.pressed && elapsed_ >= click.pressAt) {
+      click.pressed = true;
+      postMessage(Message{click.down, 0, MessageTarget::MainWindow});
+    }
+    if (click.pressed && elapsed_ >= click.releaseAt)
+      postMessage(Message{click.up, 0, MessageTarget::MainWindow});
+  }
+  std::erase_if(clicks_, [&](const PendingClick& c) { return c.pressed && elapsed_ >= c.releaseAt; });
+}
+
+// ---- message queue ---------------------------------------------------------
+
+bool HeadlessPlatform::peekMessage() {
+  if (!inPump_) startPump();
+  if (queue_.empty()) {
+    inPump_ = false;
+    sleptSincePump_ = false;
+    return false;
+  }
+  return true;
+}
+
+void HeadlessPlatform::startPump() {
+  if (pumpedBefore_ && !sleptSincePump_) advance(1);
+  pumpedBefore_ = true;
+  inPump_ = true;
+  serveInput(currentWait());
+}
+
+bool HeadlessPlatform::getMessage(Message& message) {
+  if (queue_.empty()) {
+    // Would block for ever: nothing can come. Treat it as the end of the run.
+    message = Message{MessageType::Quit, 0, MessageTarget::MainWindow};
+    inPump_ = false;
+    return false;
+  }
+  message = queue_.front();
+  queue_.pop_front();
+  if (message.type == MessageType::Quit) {
+    inPump_ = false;
+    sleptSincePump_ = false;
+    return false;
+  }
+  return true;
+}
+
+void HeadlessPlatform::dispatchMessage(const Message& message) {
+  if (message.type == MessageType::Quit) return;
+  if (message.target == MessageTarget::Dialog) {
+    // Messages for a dialog that is gone are dropped, as for a destroyed window.
+    if (dialog_.open && dialog_.proc) dialog_.proc(dialog_.user, message);
+    return;
+  }
+  if (windowProc_) windowProc_(windowUser_, message);
+}
+
+void HeadlessPlatform::postQuitMessage() {
+  queue_.push_back(Message{MessageType::Quit, 0, MessageTarget::MainWindow});
+}
+
+bool HeadlessPlatform::createMainWindow(const char*, const char* title, WindowProc proc,
+                                        void* user) {
+  if (!proc) return false;
+  windowProc_ = proc;
+  windowUser_ = user;
+  windowTitle_ = title ? title : "";
+  windowProc_(windowUser_, Message{MessageType::Create, 0, MessageTarget::MainWindow});
+  return true;
+}
+
+// ---- scripted input ----------------------------------------------------------
+
+HeadlessPlatform::WaitKind HeadlessPlatform::currentWait() const {
+  if (dialog_.open) return WaitKind::Choice;
+  if (clickWait_.active) return WaitKind::ClickWait;
+  return WaitKind::Other;
+}
+
+const InputAction* HeadlessPlatform::firstActionAfterSleeps() const {
+  for (size_t i = nextAction_; i < input_.size(); ++i)
+    if (input_[i].kind != InputKind::Sleep) return &input_[i];
+  return nullptr;
+}
+
+// A press whose release the engine has not taken yet: the next action waits
+// for it, or two presses would reach the engine in one pump.
+bool HeadlessPlatform::clickInProgress() const {
+  if (!clicks_.empty()) return true;
+  return std::any_of(queue_.begin(), queue_.end(),
+                     [](const Message& m) { return isButtonUp(m.type); });
+}
+
+// A click wait waits for the actions that fit it, even when a `sleep` holds them back.
+bool HeadlessPlatform::clickWaitHolds() const {
+  if (clickInProgress()) return true;
+  const InputAction* next = firstActionAfterSleeps();
+  if (!next) return false;
+  switch (next->kind) {
+    case InputKind::Click:
+    case InputKind::RightClick:
+    case InputKind::Menu:
+    case InputKind::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HeadlessPlatform::choiceHolds() const {
+  const InputAction* next = firstActionAfterSleeps();
+  if (!next) return false;
+  return next->kind == InputKind::Choose || next->kind == InputKind::Menu ||
+         next->kind == InputKind::Close;
+}
+
+void HeadlessPlatform::serveInput(WaitKind wait) {
+  while (!clickInProgress() && nextAction_ < input_.size() && elapsed_ >= notBefore_) {
+    const InputAction& action = input_[nextAction_];
+    switch (action.kind) {
+      case InputKind::Sleep:
+        ++nextAction_;
+        notBefore_ = elapsed_ + action.value;
+        continue;
+      case InputKind::Menu:
+        ++nextAction_;
+        // A grey item cannot be chosen: the action is used up all the same.
+        if (menu_.enabled(action.value))
+          postMessage(Message{MessageType::Command, action.value, MessageTarget::MainWindow});
+        continue;
+      case InputKind::Close:
+        ++nextAction_;
+        postMessage(Message{MessageType::Close, 0, MessageTarget::MainWindow});
+        continue;
+      case InputKind::Click:
+      case InputKind::RightClick:
+        if (wait != WaitKind::ClickWait) break;
+        ++nextAction_;
+        if (action.kind == InputKind::Click)
+          addClick(MessageType::LeftButtonDown, MessageType::LeftButtonUp, elapsed_);
+        else
+          addClick(MessageType::RightButtonDown, MessageType::RightButtonUp, elapsed_);
+        break;
+      case InputKind::Choose:
+        if (wait != WaitKind::Choice) break;
+        ++nextAction_;
+        pressButton(action.value);
+        break;
+      case InputKind::Ok:
+      case InputKind::Cancel:
+        break;
+    }
+    break;  // a press, or an action that waits for another point
+  }
+  giveDefault(wait);
+}
+
+void HeadlessPlatform::giveDefault(WaitKind wait) {
+  if (wait == WaitKind::ClickWait && !clickWait_.defaultGiven && !clickWaitHolds()) {
+    clickWait_.defaultGiven = true;
+    addClick(MessageType::LeftButtonDown, MessageType::LeftButtonUp,
+             clickWait_.startedAt + kDefaultClickDelay);
+  }
+  if (wait == WaitKind::Choice && !dialog_.answered && !choiceHolds()) {
+    if (!dialog_.buttons.empty()) pressButton(1);
+    dialog_.answered = true;  // a choice without buttons waits for a load or the end
+  }
+}
+
+void HeadlessPlatform::addClick(MessageType down, MessageType up, uint64_t pressAt) {
+  pressAt = std::max(pressAt, elapsed_);
+  clicks_.push_back(PendingClick{down, up, pressAt, pressAt + kClickHold, false});
+  postDueClicks();
+}
+
+// A button that does not exist cannot be pressed: the action is used up, nothing happens.
+void HeadlessPlatform::pressButton(uint32_t number) {
+  if (number == 0 || number > dialog_.buttons.size()) return;
+  dialog_.answered = true;
+  postMessage(Message{MessageType::DialogCommand, dialog_.buttons[number - 1].id,
+                      MessageTarget::Dialog});
+  traceEvent("chosen", {{"index", number}});
+}
+
+// ---- cursor and click waits -------------------------------------------------
+
+Cursor HeadlessPlatform::setCursor(Cursor cursor) {
+  const Cursor previous = cursor_;
+  cursor_ = cursor;
+  // The click wait shows the wait cursor from its start to its end; that is how we know it.
+  if (cursor == Cursor::Wait && !clickWait_.active) beginClickWait();
+  if (cursor != Cursor::Wait && clickWait_.active) endClickWait();
+  return previous;
+}
+
+void HeadlessPlatform::beginClickWait() {
+  clickWait_ = ClickWaitState{true, elapsed_, false};
+  traceEvent("clickwait");
+  writeFrame();
+}
+
+void HeadlessPlatform::endClickWait() {
+  clickWait_.active = false;
+  // A default press not made yet belongs to this wait only; a release always comes.
+  std::erase_if(clicks_, [](const PendingClick& c) { return !c.pressed; });
+}
+
+// ---- menu, message boxes, dialogs -------------------------------------------
+
+void HeadlessPlatform::checkMenuItem(uint32_t id, bool checked) {
+  if (menu_.setChecked(id, checked))
+    traceEvent("menu", {{"id", id}, {"checked", checked}, {"enabled", menu_.enabled(id)}});
+}
+
+void HeadlessPlatform::enableMenuItem(uint32_t id, bool enabled) {
+  if (menu_.setEnabled(id, enabled))
+    traceEvent("menu", {{"id", id}, {"checked", menu_.checked(id)}, {"enabled", enabled}});
+}
+
+// Answered at once, so no virtual time passes; messages posted meanwhile stay
+// queued for the engine's next pump.
+int HeadlessPlatform::messageBox(const std::string& text, const std::string& caption,
+                                 uint32_t type) {
+  int answer = kIdOk;
+  if (nextAction_ < input_.size() && elapsed_ >= notBefore_) {
+    const InputAction& action = input_[nextAction_];
+    if (action.kind == InputKind::Ok || action.kind == InputKind::Cancel) {
+      ++nextAction_;
+      // A box with only OK has no Cancel to press: it still answers OK.
+      const bool hasCancel = (type & 0x0F) == kMbOkCancel;
+      answer = action.kind == InputKind::Cancel && hasCancel ? kIdCancel : kIdOk;
+    }
+  }
+  messageBoxes_.push_back(MessageBoxRecord{now(), type, caption, text, answer});
+  traceEvent("msgbox", {{"type", type},
+                        {"caption", utf8FromCp932(caption)},
+                        {"text", utf8FromCp932(text)},
+                        {"answer", answer == kIdOk ? "ok" : "cancel"}});
+  return answer;
+}
+
+bool HeadlessPlatform::createButtonDialog(const std::string& caption, int outerWidth,
+                                          int outerHeight, DialogProc proc, void* user) {
+  if (!proc) return false;
+  dialog_ = DialogState{true, caption, outerWidth, outerHeight, proc, user, {}, false};
+  proc(user, Message{MessageType::DialogInit, 0, MessageTarget::Dialog});
+  if (!dialog_.open) return true;  // the procedure closed it again
+  nlohmann::ordered_json options = nlohmann::ordered_json::array();
+  for (const DialogButton& button : dialog_.buttons) options.push_back(utf8FromCp932(button.text));
+  traceEvent("choice", {{"options", options}, {"width", outerWidth}, {"height", outerHeight}});
+  writeFrame();
+  return true;
+}
+
+bool HeadlessPlatform::addDialogButton(const DialogButton& button) {
+  if (!dialog_.open) return false;
+  dialog_.buttons.push_back(button);
+  return true;
+}
+
+void HeadlessPlatform::destroyButtonDialog() {
+  if (!dialog_.open) return;
+  const DialogProc proc = dialog_.proc;
+  void* user = dialog_.user;
+  dialog_.open = false;
+  proc(user, Message{MessageType::DialogDestroy, 0, MessageTarget::Dialog});
+}
+
+// ---- outputs ----------------------------------------------------------------
+
+void HeadlessPlatform::traceEvent(const char* event, const nlohmann::ordered_json& fields) {
+  trace_.write(now(), event, fields);
+}
+
+bool HeadlessPlatform::writeFrame() {
+  if (framesDir_.empty()) return false;
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d.png", framesWritten_ + 1);
+  if (!writePngFrame(framesDir_ + "/" + name, frame_.data(), kScreenWidth, kScreenHeight))
+    return false;
+  ++framesWritten_;
+  traceEvent("frame", {{"file", name}});
+  return true;
+}
+
+}  // namespace rk

@@ -1,0 +1,183 @@
+// The headless backend: a virtual clock, scripted input, and every output recorded.
+//
+// The clock moves only when the engine waits: a sleep advances it by its
+// length, and a pump that follows another pump with no sleep between advances
+// it by 1 ms, so busy waits end while waits that sleep last exactly their time.
+// Input actions are applied at the first point where they fit; points they do
+// not fit get their defaults (see the rinkaden-headless contract).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "graphics/image.hpp"
+#include "platform/headless/input_script.hpp"
+#include "platform/headless/menu_state.hpp"
+#include "platform/headless/trace_writer.hpp"
+#include "platform/platform.hpp"
+
+namespace rk {
+
+struct HeadlessOptions {
+  std::vector<InputAction> input;
+  std::ostream* trace = nullptr;  // JSON lines; none when null
+  std::string framesDir;          // where 0001.png, 0002.png, ... go; none when empty
+  uint64_t timeLimit = 600000;    // virtual ms; once passed, the quit message is posted
+  uint32_t startTick = 0;         // the clock's first value (tests start it near the wrap)
+};
+
+struct MessageBoxRecord {
+  uint32_t time = 0;
+  uint32_t type = 0;
+  std::string caption;  // Shift-JIS
+  std::string text;     // Shift-JIS
+  int answer = kIdOk;
+};
+
+struct HelpRecord {
+  bool open = true;  // false for closeHelp
+  std::string file;
+};
+
+class HeadlessPlatform final : public Platform {
+ public:
+  HeadlessPlatform() : HeadlessPlatform(HeadlessOptions{}) {}
+  explicit HeadlessPlatform(HeadlessOptions options);
+
+  // Platform
+  uint32_t tickCount() override { return now(); }
+  void sleep(uint32_t milliseconds) override;
+  bool anotherCopyRunning(const char*) override { return false; }
+  bool createMainWindow(const char* windowClass, const char* title, WindowProc proc,
+                        void* user) override;
+  void showMainWindow() override { windowShown_ = true; }
+  uint32_t* windowPixels() override { return frame_.data(); }
+  void windowChanged() override {}
+  bool peekMessage() override;
+  bool getMessage(Message& message) override;
+  void dispatchMessage(const Message& message) override;
+  void postMessage(const Message& message) override { queue_.push_back(message); }
+  void postQuitMessage() override;
+  void checkMenuItem(uint32_t id, bool checked) override;
+  void enableMenuItem(uint32_t id, bool enabled) override;
+  int messageBox(const std::string& text, const std::string& caption, uint32_t type) override;
+  bool createButtonDialog(const std::string& caption, int outerWidth, int outerHeight,
+                          DialogProc proc, void* user) override;
+  bool addDialogButton(const DialogButton& button) override;
+  void destroyButtonDialog() override;
+  Cursor setCursor(Cursor cursor) override;
+  void openHelp(const char* file) override { help_.push_back(HelpRecord{true, file ? file : ""}); }
+  void closeHelp(const char* file) override { help_.push_back(HelpRecord{false, file ? file : ""}); }
+
+  // What the run did, for tests and the tool.
+  uint32_t now() const { return startTick_ + uint32_t(elapsed_); }
+  uint64_t elapsed() const { return elapsed_; }
+  bool limitPassed() const { return limitPassed_; }
+  const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
+  bool menuChecked(uint32_t id) const { return menu_.checked(id); }
+  bool menuEnabled(uint32_t id) const { return menu_.enabled(id); }
+  Cursor cursor() const { return cursor_; }
+  RgbView frame() { return RgbView{frame_.data(), kScreenWidth, kScreenHeight}; }
+  const std::vector<uint32_t>& framePixels() const { return frame_; }
+  int framesWritten() const { return framesWritten_; }
+  bool windowCreated() const { return windowProc_ != nullptr; }
+  bool windowShown() const { return windowShown_; }
+  const std::string& windowTitle() const { return windowTitle_; }
+  bool dialogOpen() const { return dialog_.open; }
+  const std::string& dialogCaption() const { return dialog_.caption; }
+  const std::vector<DialogButton>& dialogButtons() const { return dialog_.buttons; }
+  const std::vector<HelpRecord>& helpCalls() const { return help_; }
+  size_t actionsLeft() const { return input_.size() - nextAction_; }
+  size_t queuedMessages() const { return queue_.size(); }
+
+  // Writes one trace line at the current time. Services that come later
+  // (wave audio: `audio`; the settings store: `store`) report through here.
+  void traceEvent(const char* event, const nlohmann::ordered_json& fields = {});
+  // Writes the frame as the next numbered PNG and traces it; false when no
+  // frames folder is set or the file cannot be written.
+  bool writeFrame();
+
+ private:
+  enum class WaitKind { Other, ClickWait, Choice };
+
+  // A press and its release 50 ms later, of an action or a click wait's default.
+  struct PendingClick {
+    MessageType down = MessageType::LeftButtonDown;
+    MessageType up = MessageType::LeftButtonUp;
+    uint64_t pressAt = 0;
+    uint64_t releaseAt = 0;
+    bool pressed = false;
+  };
+
+  void advance(uint64_t milliseconds);
+  void postDueClicks();
+  void startPump();
+  void serveInput(WaitKind wait);
+  void giveDefault(WaitKind wait);
+  WaitKind currentWait() const;
+  const InputAction* firstActionAfterSleeps() const;
+  bool clickInProgress() const;
+  bool clickWaitHolds() const;
+  bool choiceHolds() const;
+  void addClick(MessageType down, MessageType up, uint64_t pressAt);
+  void pressButton(uint32_t number);
+  void beginClickWait();
+  void endClickWait();
+
+  // Clock and limit
+  uint32_t startTick_ = 0;
+  uint64_t elapsed_ = 0;
+  uint64_t timeLimit_ = 600000;
+  bool limitPassed_ = false;
+
+  // Pump detection
+  bool pumpedBefore_ = false;
+  bool inPump_ = false;
+  bool sleptSincePump_ = false;
+
+  // Input
+  std::vector<InputAction> input_;
+  size_t nextAction_ = 0;
+  uint64_t notBefore_ = 0;  // set by `sleep`
+  std::vector<PendingClick> clicks_;
+
+  // Window and queue
+  WindowProc windowProc_ = nullptr;
+  void* windowUser_ = nullptr;
+  std::string windowTitle_;
+  bool windowShown_ = false;
+  std::vector<uint32_t> frame_;
+  std::deque<Message> queue_;
+
+  struct ClickWaitState {
+    bool active = false;
+    uint64_t startedAt = 0;
+    bool defaultGiven = false;
+  } clickWait_;
+
+  struct DialogState {
+    bool open = false;
+    std::string caption;
+    int width = 0, height = 0;
+    DialogProc proc = nullptr;
+    void* user = nullptr;
+    std::vector<DialogButton> buttons;
+    bool answered = false;
+  } dialog_;
+
+  MenuState menu_;
+  Cursor cursor_ = Cursor::Arrow;
+  std::vector<MessageBoxRecord> messageBoxes_;
+  std::vector<HelpRecord> help_;
+
+  TraceWriter trace_;
+  std::string framesDir_;
+  int framesWritten_ = 0;
+};
+
+}  // namespace rk

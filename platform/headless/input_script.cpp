@@ -1,0 +1,97 @@
+#include "platform/headless/input_script.hpp"
+
+#include <charconv>
+
+#include "platform/headless/menu_state.hpp"
+
+namespace rk {
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::string_view> splitWords(std::string_view line) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && isSpace(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !isSpace(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+// Plain decimal digits only: no sign, no spaces, no hex.
+bool parseNumber(std::string_view word, uint32_t& value) {
+  if (word.empty() || word.front() < '0' || word.front() > '9') return false;
+  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return ec == std::errc() && end == word.data() + word.size();
+}
+
+struct Keyword {
+  std::string_view word;
+  InputKind kind;
+  bool takesNumber;
+};
+constexpr Keyword kKeywords[] = {
+    {"click", InputKind::Click, false},   {"rclick", InputKind::RightClick, false},
+    {"choose", InputKind::Choose, true},  {"ok", InputKind::Ok, false},
+    {"cancel", InputKind::Cancel, false}, {"menu", InputKind::Menu, true},
+    {"close", InputKind::Close, false},   {"sleep", InputKind::Sleep, true},
+};
+
+// Empty when the words make an action, else why not.
+std::string parseAction(const std::vector<std::string_view>& words, InputAction& action) {
+  const Keyword* keyword = nullptr;
+  for (const Keyword& k : kKeywords)
+    if (k.word == words[0]) keyword = &k;
+  if (!keyword) return "unknown action \"" + std::string(words[0]) + "\"";
+  const std::string name(keyword->word);
+  if (!keyword->takesNumber) {
+    if (words.size() != 1) return "\"" + name + "\" takes no argument";
+    action.kind = keyword->kind;
+    return {};
+  }
+  if (words.size() != 2) return "\"" + name + "\" takes one number";
+  uint32_t value = 0;
+  if (!parseNumber(words[1], value))
+    return "\"" + name + "\" needs a whole number, not \"" + std::string(words[1]) + "\"";
+  if (keyword->kind == InputKind::Choose && value == 0) return "buttons count from 1";
+  if (keyword->kind == InputKind::Menu && !MenuState::hasCommand(value))
+    return "no menu item has the identifier " + std::to_string(value);
+  action.kind = keyword->kind;
+  action.value = value;
+  return {};
+}
+
+}  // namespace
+
+InputScript parseInputScript(std::string_view text) {
+  InputScript script;
+  int lineNumber = 0;
+  while (!text.empty()) {
+    ++lineNumber;
+    const size_t newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
+
+    if (const size_t hash = line.find('#'); hash != std::string_view::npos)
+      line = line.substr(0, hash);
+    const std::vector<std::string_view> words = splitWords(line);
+    if (words.empty()) continue;
+
+    InputAction action;
+    action.line = lineNumber;
+    std::string why = parseAction(words, action);
+    if (!why.empty()) {
+      script.actions.clear();
+      script.error = std::move(why);
+      script.errorLine = lineNumber;
+      return script;
+    }
+    script.actions.push_back(action);
+  }
+  return script;
+}
+
+}  // namespace rk

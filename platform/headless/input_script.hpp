@@ -1,0 +1,31 @@
+// The scripted input of a headless run: one action a line, used strictly in order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rk {
+
+enum class InputKind { Click, RightClick, Choose, Ok, Cancel, Menu, Close, Sleep };
+
+struct InputAction {
+  InputKind kind = InputKind::Click;
+  uint32_t value = 0;  // Choose: button from 1; Menu: command identifier; Sleep: milliseconds
+  int line = 0;        // where it stood in the input, for messages
+};
+
+struct InputScript {
+  std::vector<InputAction> actions;
+  std::string error;  // empty when the whole text was understood
+  int errorLine = 0;
+  bool ok() const { return error.empty(); }
+};
+
+// Reads the input format: `click`, `rclick`, `choose N`, `ok`, `cancel`,
+// `menu ID`, `close`, `sleep MS`; `#` starts a comment. Stops at the first
+// line it cannot understand and says why.
+InputScript parseInputScript(std::string_view text);
+
+}  // namespace rk
