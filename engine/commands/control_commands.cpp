@@ -1,0 +1,52 @@
+#include "engine/command_handlers.hpp"
+#include "engine/command_table.hpp"
+#include "engine/commands/block_reader.hpp"
+#include "engine/context.hpp"
+#include "engine/scenario_file.hpp"
+#include "engine/script_fields.hpp"
+#include "save/apply_load.hpp"
+#include "shell/pump.hpp"
+#include "text/click_wait.hpp"
+
+namespace rk {
+
+int Skip(EngineContext&, ScenarioState& state) {
+  takeBlock(state, kNameField);
+  return 1;
+}
+
+int Nop(EngineContext&, ScenarioState& state) {
+  takeBlock(state, 0);
+  return 1;
+}
+
+// Waits at least one 10 ms sleep, pumping, and gives way to a pending load.
+int Wait(EngineContext& context, ScenarioState& state) {
+  const uint32_t duration = uint32_t(readInt32(takeBlock(state, 4)));
+  const uint32_t start = context.window->tickCount();
+  do {
+    if (!pumpMessages(context)) return 0;
+    if (context.loadRequested) return applyLoad(context, state);
+    context.window->sleep(10);
+    // Elapsed time, so the wait also ends across the counter's wrap.
+  } while (context.window->tickCount() - start < duration);
+  return 1;
+}
+
+int WaitClick(EngineContext& context, ScenarioState& state) {
+  takeBlock(state, 0);
+  return clickWait(context, *state.textLayer, state) ? 1 : 0;
+}
+
+int Jump(EngineContext& context, ScenarioState& state) {
+  const std::string target = readNameField(takeBlock(state, kNameField), kNameField);
+  return jumpTo(context, state, target);
+}
+
+// The label was recorded by the label scan; at run time it is stepped over.
+int Label(EngineContext&, ScenarioState& state) {
+  takeBlock(state, 4);
+  return 1;
+}
+
+}  // namespace rk

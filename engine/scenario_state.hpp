@@ -1,0 +1,46 @@
+// The running scenario: the script in memory, the read position, the text
+// window's place and pen, and the label table.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rk {
+
+class Layer;
+struct EngineContext;
+
+constexpr int kLabelCount = 100;
+
+struct ScenarioState {
+  // The whole scenario file, exactly its size; bytes a failed read did not fill stay zero.
+  std::vector<uint8_t> scriptBuffer;
+  size_t scriptSize = 0;
+  // The read position: offset of the next byte to process in scriptBuffer.
+  size_t cursor = 0;
+
+  int32_t textOriginX = 0;
+  int32_t textOriginY = 0;
+  int32_t textCursorX = 0;
+  int32_t textCursorY = 0;
+  int32_t textColumns = 80;
+  int32_t textRows = 30;
+
+  // For label n, the offset just after its definition (valid where labelDefined[n] is 1).
+  size_t labelPositions[kLabelCount] = {};
+  int32_t labelDefined[kLabelCount] = {};
+
+  int32_t textWindowSet = 0;
+  Layer* textLayer = nullptr;  // owned by the engine start
+
+  bool atEnd() const { return cursor >= scriptSize; }
+  // Whether count bytes from the cursor lie inside the script.
+  bool has(size_t count) const { return cursor <= scriptSize && scriptSize - cursor >= count; }
+  uint8_t byteAt(size_t offset) const { return scriptBuffer[offset]; }
+};
+
+// The reset the engine start does before the first file is read.
+void initScenarioState(ScenarioState& state, EngineContext& context);
+
+}  // namespace rk

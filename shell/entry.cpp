@@ -1,0 +1,53 @@
+#include "shell/entry.hpp"
+
+#include <cstring>
+#include <memory>
+
+#include "engine/context.hpp"
+#include "engine/interpreter.hpp"
+#include "engine/script_fields.hpp"
+#include "shell/display.hpp"
+#include "shell/pump.hpp"
+#include "shell/window_proc.hpp"
+
+namespace rk {
+namespace {
+
+constexpr const char* kWindowClass = "RIN BY Vask";
+constexpr const char* kTitle = "Rinkaden";
+
+void fillReport(const EngineContext& context, RunReport& report) {
+  std::memcpy(report.flags, context.flags, sizeof report.flags);
+  std::memcpy(report.eventSeen, context.eventSeen, sizeof report.eventSeen);
+  report.scenarioName = readNameField(reinterpret_cast<const uint8_t*>(context.scenarioName),
+                                      sizeof context.scenarioName);
+  report.musicName = readNameField(reinterpret_cast<const uint8_t*>(context.musicName),
+                                   sizeof context.musicName);
+}
+
+}  // namespace
+
+int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
+  if (platform.anotherCopyRunning(kWindowClass)) return 0;
+
+  auto context = std::make_unique<EngineContext>();
+  context->window = &platform;
+  context->stepLimit = stepLimit;
+  storeNameField(context->title, kTitle);
+
+  if (!platform.createMainWindow(kWindowClass, kTitle, windowProc, context.get())) return 0;
+  platform.showMainWindow();
+  if (!pumpMessages(*context)) return 0;
+  if (!setUpDisplay(*context)) return 0;
+
+  int scenarioResult = -1;
+  const int started = runEngine(*context, &scenarioResult);
+  if (report) {
+    report->engineStarted = started != 0;
+    report->scenarioResult = scenarioResult;
+    fillReport(*context, *report);
+  }
+  return 0;
+}
+
+}  // namespace rk

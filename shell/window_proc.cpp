@@ -1,0 +1,83 @@
+#include "shell/window_proc.hpp"
+
+#include <string>
+
+#include "engine/context.hpp"
+#include "resources/menu_ids.hpp"
+#include "resources/messages.hpp"
+#include "shell/display.hpp"
+
+namespace rk {
+namespace {
+
+constexpr const char* kHelpFile = "rinka.hlp";
+
+void setTextSpeed(EngineContext& context, int32_t speed) {
+  context.textSpeed = speed;
+  context.window->checkMenuItem(kCmdTextFast, speed == 0);
+  context.window->checkMenuItem(kCmdTextMedium, speed == 5);
+  context.window->checkMenuItem(kCmdTextSlow, speed == 20);
+}
+
+}  // namespace
+
+void confirmQuit(EngineContext& context) {
+  const std::string prompt = std::string(context.title) + kMsgQuitPromptSuffix;
+  if (showMessage(context, prompt, kMbOkCancel | kMbIconQuestion) != kIdOk) return;
+  releaseDisplay(context);
+  context.quitRequested = 1;
+  context.window->closeHelp(kHelpFile);
+  context.window->postQuitMessage();
+}
+
+void onCommand(EngineContext& context, uint32_t id) {
+  Platform& platform = *context.window;
+  switch (id) {
+    case kCmdExit:
+      // Through the queue, so the confirmation runs like a close request.
+      platform.postMessage(Message{MessageType::Close, 0, MessageTarget::MainWindow});
+      return;
+    case kCmdHelp:
+      platform.openHelp(kHelpFile);
+      return;
+    case kCmdMusicOn:
+      platform.checkMenuItem(kCmdMusicOn, true);
+      platform.checkMenuItem(kCmdMusicOff, false);
+      return;
+    case kCmdMusicOff:
+      platform.checkMenuItem(kCmdMusicOn, false);
+      platform.checkMenuItem(kCmdMusicOff, true);
+      return;
+    case kCmdTextFast: setTextSpeed(context, 0); return;
+    case kCmdTextMedium: setTextSpeed(context, 5); return;
+    case kCmdTextSlow: setTextSpeed(context, 20); return;
+    default:
+      // Save and load slots arrive with the save work; the spacers do nothing.
+      return;
+  }
+}
+
+intptr_t windowProc(void* user, const Message& message) {
+  EngineContext& context = *static_cast<EngineContext*>(user);
+  switch (message.type) {
+    case MessageType::Create: return 0;
+    case MessageType::Paint: paintWindow(context); return 0;
+    case MessageType::Close: confirmQuit(context); return 0;
+    case MessageType::Command: onCommand(context, message.param & 0xFFFF); return 0;
+    case MessageType::MouseMove:
+      if (context.clickWaitActive) context.window->setCursor(context.waitCursor);
+      return 0;
+    case MessageType::LeftButtonDown: context.leftButtonDown = 1; return 0;
+    case MessageType::LeftButtonUp: context.leftButtonDown = 0; return 0;
+    case MessageType::RightButtonDown: context.rightButtonDown = 1; return 0;
+    case MessageType::RightButtonUp: context.rightButtonDown = 0; return 0;
+    case MessageType::QueryNewPalette: realizeScreenPalette(context); return 1;
+    case MessageType::PaletteChanged:
+      if (message.param == 0) realizeScreenPalette(context);
+      return 1;
+    case MessageType::MusicNotify: return 0;  // the music player arrives with the music work
+    default: return 0;
+  }
+}
+
+}  // namespace rk

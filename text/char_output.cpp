@@ -1,0 +1,27 @@
+#include "text/char_output.hpp"
+
+#include "engine/context.hpp"
+#include "shell/pump.hpp"
+#include "text/font.hpp"
+
+namespace rk {
+
+int drawChar(const TextFont& font, EngineContext& context, int x, int y, const uint8_t* bytes,
+             int count, uint32_t delay) {
+  Platform& platform = *context.window;
+  // Measured from before the drawing, so drawing time counts towards the delay.
+  const uint32_t start = platform.tickCount();
+  if (context.displayAlive()) {
+    drawTextAt(font, DrawTarget::of(context.windowDc), x, y, bytes, count);
+    platform.windowChanged();
+    drawTextAt(font, DrawTarget::of(context.backDc), x, y, bytes, count);
+  }
+  // A busy wait that keeps the window responsive; elapsed time is compared
+  // so the delay ends across the counter's wrap too.
+  for (;;) {
+    if (!pumpMessages(context)) return 0;
+    if (platform.tickCount() - start >= delay) return 1;
+  }
+}
+
+}  // namespace rk

@@ -1,0 +1,14 @@
+// Waiting for a left click, with the right button hiding and showing the text window.
+#pragma once
+
+namespace rk {
+
+class Layer;
+struct EngineContext;
+struct ScenarioState;
+
+// Returns 1 when a click (or a confirmed exit) ended the wait, the result of
+// applyLoad when a pending load ended it, and 0 on the quit message.
+int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state);
+
+}  // namespace rk
