@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include "engine/command_table.hpp"
+#include "resources/messages.hpp"
+#include "shell/entry.hpp"
+#include "tests/support/engine_harness.hpp"
+
+namespace rk {
+namespace {
+
+using test::EngineHarness;
+using test::Scenario;
+
+TEST(Interpreter, TextBeforeWinSetStopsWithItsOwnCaption) {
+  for (const std::string& first : {std::string("A"), std::string("\n")}) {
+    EngineHarness engine;
+    engine.load(Scenario().text(first).end());
+    EXPECT_EQ(engine.run(), 0);
+    ASSERT_EQ(engine.platform().messageBoxes().size(), 1u);
+    const auto& box = engine.platform().messageBoxes()[0];
+    EXPECT_EQ(box.text, kMsgTextWindowNotSet);
+    EXPECT_EQ(box.caption, kCaptionTextWindowNotSet);
+    EXPECT_EQ(box.type, 0x10u);
+  }
+}
+
+// How the script ends: every case reaches the end normally and reads nothing past it.
+TEST(Interpreter, EndsAtTheEndByteTheFileEndOrATruncatedTail) {
+  const Scenario cases[] = {
+      Scenario().winSet(0, 0, 80, 30).text("ab"),                 // no 0x1A
+      Scenario().winSet(0, 0, 80, 30).text("ab").end().text("c"),  // bytes after 0x1A
+      Scenario().winSet(0, 0, 80, 30).raw({'@', 0x1A}),            // "@" then the end byte
+      Scenario().winSet(0, 0, 80, 30).raw({'@'}),                  // "@" as the last byte
+      Scenario().winSet(0, 0, 80, 30).raw({0x82}),                 // lead byte as the last byte
+      Scenario().winSet(0, 0, 80, 30).raw({'@', 14, 1, 0}),        // block runs past the end
+      Scenario().winSet(0, 0, 80, 30).raw({'@', 17, 'a', 0, 'L'}), // option list runs past the end
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EngineHarness engine;
+    engine.load(cases[i]);
+    EXPECT_EQ(engine.run(), 1) << "case " << i;
+    EXPECT_TRUE(engine.platform().messageBoxes().empty()) << "case " << i;
+  }
+}
+
+TEST(Interpreter, UnknownCommandNumberIsShownAsText) {
+  EngineHarness engine;
+  engine.load(Scenario().winSet(0, 0, 80, 30).raw({'@', 'A'}).end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.state.textCursorX, 8);  // "A" drawn as one half-width character
+}
+
+TEST(Interpreter, FullLineThenLineBreakLeavesNoEmptyLine) {
+  EngineHarness engine;
+  engine.load(Scenario().winSet(0, 0, 80, 30).text(std::string(80, 'x') + "\ny").end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.state.textCursorY, 16);
+  EXPECT_EQ(engine.state.textCursorX, 8);
+}
+
+TEST(Interpreter, FullWidthCharacterInTheLastCellOverhangsThenWraps) {
+  EngineHarness engine;
+  engine.load(Scenario().winSet(8, 0, 80, 30).text(std::string(79, 'x') + "\x82\xA0").end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.state.textCursorX, 8);
+  EXPECT_EQ(engine.state.textCursorY, 16);
+}
+
+TEST(Interpreter, LastLineBreakOfAPageWaitsClearsAndRestartsAtTheOrigin) {
+  EngineHarness engine;
+  engine.load(Scenario().winSet(16, 32, 10, 2).text("a\nb\nc").end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.clickWaits(), 1);
+  EXPECT_EQ(engine.state.textCursorX, 24);
+  EXPECT_EQ(engine.state.textCursorY, 32);
+}
+
+TEST(Interpreter, WinSetMidPageMovesThePenOnly) {
+  EngineHarness engine;
+  engine.load(Scenario().winSet(0, 0, 80, 30).text("ab").winSet(100, 200, 10, 3).end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.state.textCursorX, 100);
+  EXPECT_EQ(engine.state.textCursorY, 200);
+  EXPECT_EQ(engine.state.textColumns, 10);
+  EXPECT_EQ(engine.state.textRows, 3);
+}
+
+TEST(Interpreter, EveryCommandLeavesTheCursorAfterItsBlock) {
+  // Each command is followed by "Z", which must be the next thing drawn.
+  for (int number = 0; number <= 22; ++number) {
+    if (number == 15 || number == 16 || number == 17 || number == 18 || number == 21) continue;
+    Scenario script = Scenario().winSet(0, 0, 80, 30).command(uint8_t(number));
+    const int length = kCommandTable[number].blockLength;
+    if (number == 0) script.integer(0).integer(0).integer(80).integer(30);
+    else if (number == 19) script.integer(1).integer('=').integer(2);
+    else if (number == 20) script.integer(1).integer(0).integer(1);
+    else script.text(std::string(size_t(length), '\0'));
+    script.text("Z").end();
+    EngineHarness engine;
+    engine.load(script);
+    EXPECT_EQ(engine.run(), 1) << kCommandTable[number].name;
+    EXPECT_EQ(engine.state.textCursorX, 8) << kCommandTable[number].name;
+  }
+}
+
+TEST(Interpreter, TextSpeedIsTheDelayAfterEachCharacter) {
+  // The first character's pump follows no earlier pump, so at speed 0 it costs nothing.
+  const std::pair<int32_t, uint32_t> cases[] = {{0, 3}, {5, 20}, {20, 80}};
+  for (const auto& [speed, total] : cases) {
+    EngineHarness engine;
+    engine.context.textSpeed = speed;
+    engine.load(Scenario().winSet(0, 0, 80, 30).text("abcd").end());
+    const uint32_t start = engine.platform().now();
+    EXPECT_EQ(engine.run(), 1);
+    EXPECT_EQ(engine.platform().now() - start, total) << "speed " << speed;
+  }
+}
+
+TEST(Interpreter, ExitDuringACharacterStopsWithoutTheEndMessage) {
+  HeadlessOptions options;
+  options.input = parseInputScript("menu 3\nok\n").actions;
+  EngineHarness engine(options);
+  engine.load(Scenario().winSet(0, 0, 80, 30).text("abcdef").end());
+  EXPECT_EQ(engine.run(), 0);
+  EXPECT_EQ(engine.context.quitRequested, 1);
+  EXPECT_FALSE(engine.context.displayAlive());
+  EXPECT_EQ(engine.platform().messageBoxes().size(), 1u);  // only the confirmation
+}
+
+TEST(EngineStart, MissingFirstScenarioStops) {
+  test::TempDir dir;
+  test::ScopedCurrentDir cwd(dir.path());
+  HeadlessPlatform platform;
+  RunReport report;
+  EXPECT_EQ(WinMain(platform, &report), 0);
+  EXPECT_FALSE(report.engineStarted);
+  ASSERT_EQ(platform.messageBoxes().size(), 1u);
+  EXPECT_EQ(platform.messageBoxes()[0].text, kMsgSeen0NotOpen);
+}
+
+TEST(EngineStart, ScenarioEndShowsTheClosingNotice) {
+  test::TempDir dir;
+  dir.write("seen0.snr", Scenario().winSet(0, 0, 80, 30).flagSet(2, '=', 5).text("hi").end().bytes());
+  test::ScopedCurrentDir cwd(dir.path());
+  HeadlessPlatform platform;
+  RunReport report;
+  EXPECT_EQ(WinMain(platform, &report), 0);
+  EXPECT_EQ(report.scenarioResult, 1);
+  EXPECT_EQ(report.flags[2], 5);
+  EXPECT_EQ(report.scenarioName, "seen0.snr");
+  // No palette.pal here: the loader reports it, and the story still plays.
+  ASSERT_FALSE(platform.messageBoxes().empty());
+  EXPECT_EQ(platform.messageBoxes().back().text, kMsgScenarioEnd);
+  EXPECT_EQ(platform.messageBoxes().back().type, 0x40u);
+}
+
+}  // namespace
+}  // namespace rk
+
+namespace rk {
+namespace {
+
+// Counts the pixels of a cell that carry the given colour.
+int countInCell(const test::EngineHarness& engine, RgbView window, int x0, int y0, uint32_t rgb) {
+  (void)engine;
+  int count = 0;
+  for (int y = y0; y < y0 + 16; ++y)
+    for (int x = x0; x < x0 + 16; ++x) count += window.row(y)[x] == rgb;
+  return count;
+}
+
+TEST(Interpreter, CharactersAreWhiteOnTheWindowAndTheBackBufferAlike) {
+  test::EngineHarness engine;
+  engine.load(test::Scenario().winSet(40, 40, 80, 30).text("\x88\xA4").end());  // 愛
+  EXPECT_EQ(engine.run(), 1);
+  RgbView window = engine.platform().frame();
+  const int inked = countInCell(engine, window, 40, 40, 0xFFFFFF);
+  EXPECT_GT(inked, 20);
+  int backInked = 0;
+  for (int y = 40; y < 56; ++y)
+    for (int x = 40; x < 56; ++x) {
+      const uint8_t index = engine.context.backDc->row(y)[x];
+      const RgbQuad& q = engine.context.backDc->colorTable[index];
+      backInked += (q.red == 255 && q.green == 255 && q.blue == 255);
+    }
+  EXPECT_EQ(backInked, inked);
+}
+
+}  // namespace
+}  // namespace rk

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "resources/menu_ids.hpp"
+#include "resources/messages.hpp"
+#include "tests/support/engine_harness.hpp"
+
+namespace rk {
+namespace {
+
+using test::EngineHarness;
+using test::Scenario;
+
+TEST(TimedWait, LastsItsDurationInTenMillisecondSteps) {
+  const std::pair<uint32_t, uint32_t> cases[] = {{0, 10}, {1, 10}, {1000, 1000}, {1005, 1010}};
+  for (const auto& [duration, expected] : cases) {
+    EngineHarness engine;
+    engine.load(Scenario().wait(duration).end());
+    const uint32_t start = engine.platform().now();
+    EXPECT_EQ(engine.run(), 1);
+    EXPECT_EQ(engine.platform().now() - start, expected) << duration;
+  }
+}
+
+TEST(TimedWait, EndsAcrossTheWrapOfTheMillisecondCounter) {
+  HeadlessOptions options;
+  options.startTick = 0xFFFFFFF0u;
+  EngineHarness engine(options);
+  engine.load(Scenario().wait(100).end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.platform().now(), 0xFFFFFFF0u + 100u);
+}
+
+TEST(TimedWait, ConfirmedExitStopsIt) {
+  HeadlessOptions options;
+  options.input = parseInputScript("sleep 200\nclose\nok\n").actions;
+  EngineHarness engine(options);
+  engine.load(Scenario().wait(100000).end());
+  EXPECT_EQ(engine.run(), 0);
+  EXPECT_LT(engine.platform().now(), 1000u);
+}
+
+TEST(CharacterDelay, EndsAcrossTheWrapOfTheMillisecondCounter) {
+  HeadlessOptions options;
+  options.startTick = 0xFFFFFFFEu;
+  EngineHarness engine(options);
+  engine.load(Scenario().winSet(0, 0, 80, 30).text("ab").end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.platform().now(), 0xFFFFFFFEu + 40u);
+}
+
+TEST(ClickWait, RightButtonHidesAndShowsTheTextWindowKeepingItsText) {
+  HeadlessOptions options;
+  options.input = parseInputScript("rclick\nsleep 100\nrclick\nsleep 100\nclick\n").actions;
+  EngineHarness engine(options);
+  engine.load(Scenario().winSet(0, 0, 2, 1).text("ab").end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_TRUE(engine.textLayer().isShown);
+  EXPECT_TRUE(engine.platform().messageBoxes().empty());
+}
+
+TEST(ClickWait, HiddenTextWindowStaysHiddenAfterTheWait) {
+  HeadlessOptions options;
+  options.input = parseInputScript("rclick\nsleep 100\nclick\n").actions;
+  EngineHarness engine(options);
+  engine.load(Scenario().waitClick().end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_FALSE(engine.textLayer().isShown);
+}
+
+TEST(ClickWait, CursorIsTheWaitCursorOnlyWhileWaiting) {
+  EngineHarness engine;
+  engine.load(Scenario().waitClick().end());
+  EXPECT_EQ(engine.platform().cursor(), Cursor::Arrow);
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.clickWaits(), 1);
+  EXPECT_EQ(engine.platform().cursor(), Cursor::Arrow);
+  EXPECT_EQ(engine.context.clickWaitActive, 0);
+}
+
+TEST(ClickWait, ConfirmedExitEndsTheWaitAndTheEngine) {
+  HeadlessOptions options;
+  options.input = parseInputScript("menu 3\nok\n").actions;
+  EngineHarness engine(options);
+  engine.load(Scenario().waitClick().text("never").end());
+  EXPECT_EQ(engine.run(), 0);
+  EXPECT_EQ(engine.context.quitRequested, 1);
+}
+
+TEST(ClickWait, EmptyTextWindowReportsOnceAtTheEndOfTheWait) {
+  EngineHarness engine({}, /*withFrame=*/false);
+  engine.load(Scenario().waitClick().end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.messageTexts(), std::vector<std::string>{kMsgWindowFileMissing});
+}
+
+TEST(Menu, TextSpeedItemsKeepExactlyOneChecked) {
+  EngineHarness engine;
+  const std::pair<uint32_t, int32_t> picks[] = {
+      {kCmdTextFast, 0}, {kCmdTextSlow, 20}, {kCmdTextMedium, 5}, {kCmdTextMedium, 5}};
+  for (const auto& [id, speed] : picks) {
+    onCommand(engine.context, id);
+    EXPECT_EQ(engine.context.textSpeed, speed);
+    EXPECT_EQ(engine.platform().menuChecked(kCmdTextFast), speed == 0);
+    EXPECT_EQ(engine.platform().menuChecked(kCmdTextMedium), speed == 5);
+    EXPECT_EQ(engine.platform().menuChecked(kCmdTextSlow), speed == 20);
+  }
+}
+
+TEST(Menu, ExitAsksWithTheTitleAndCancelChangesNothing) {
+  HeadlessOptions options;
+  options.input = parseInputScript("cancel\n").actions;
+  EngineHarness engine(options);
+  confirmQuit(engine.context);
+  ASSERT_EQ(engine.platform().messageBoxes().size(), 1u);
+  const auto& box = engine.platform().messageBoxes()[0];
+  EXPECT_EQ(box.text, std::string("Rinkaden") + kMsgQuitPromptSuffix);
+  EXPECT_EQ(box.caption, "Rinkaden");
+  EXPECT_EQ(box.type, 0x21u);
+  EXPECT_TRUE(engine.context.displayAlive());
+  EXPECT_EQ(engine.context.quitRequested, 0);
+}
+
+}  // namespace
+}  // namespace rk
