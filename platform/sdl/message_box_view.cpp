@@ -1,0 +1,149 @@
+#include "platform/sdl/message_box_view.hpp"
+
+#include <algorithm>
+
+#include "platform/platform.hpp"
+#include "platform/sdl/pictures.hpp"
+#include "platform/sdl/ui_texts.hpp"
+#include "text/font.hpp"
+
+namespace rk::desktop {
+
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kMaxTextWidth = 400;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 23;
+constexpr int kButtonGap = 6;
+
+}  // namespace
+
+std::vector<std::string> wrapText(std::string_view sjis, int maxWidth) {
+  std::vector<std::string> lines;
+  std::string line;
+  int lineWidth = 0;
+  size_t lastSpace = std::string::npos;  // in line, the byte after a space
+  const auto* bytes = reinterpret_cast<const uint8_t*>(sjis.data());
+  size_t i = 0;
+  while (i < sjis.size()) {
+    const int length = characterLength(bytes + i, int(sjis.size() - i));
+    const char first = sjis[i];
+    if (length == 1 && (first == '\r' || first == '\n')) {
+      if (first == '\r' && i + 1 < sjis.size() && sjis[i + 1] == '\n') ++i;
+      lines.push_back(line);
+      line.clear();
+      lineWidth = 0;
+      lastSpace = std::string::npos;
+      ++i;
+      continue;
+    }
+    const int width = length == 2 ? 16 : 8;
+    if (lineWidth + width > maxWidth && !line.empty()) {
+      if (first == ' ') {  // a space at the break is dropped
+        ++i;
+        continue;
+      }
+      std::string carried;
+      if (lastSpace != std::string::npos && lastSpace < line.size()) {
+        carried = line.substr(lastSpace);
+        line.resize(lastSpace);
+      }
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      line = carried;
+      lineWidth = textWidth(line);
+      lastSpace = std::string::npos;
+    }
+    line.append(sjis.substr(i, size_t(length)));
+    lineWidth += width;
+    if (length == 1 && first == ' ') lastSpace = line.size();
+    i += size_t(length);
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+MessageBoxView::MessageBoxView(std::string_view text, std::string caption, uint32_t type, int areaWidth,
+                               int areaHeight)
+    : caption_(std::move(caption)), lines_(wrapText(text, kMaxTextWidth)), icon_(messageBoxIcon(type)) {
+  int textWidthMax = 0;
+  for (const std::string& line : lines_) textWidthMax = std::max(textWidthMax, textWidth(line));
+  const int textHeight = int(lines_.size()) * kLineHeight;
+  const bool hasIcon = icon_.width > 0;
+  const int textX = hasIcon ? kMargin + kIconSize + kMargin : kMargin;
+  const int contentHeight = std::max(textHeight, hasIcon ? kIconSize : 0);
+  // A short text sits level with the middle of the icon.
+  const int textY = kMargin + (contentHeight - textHeight) / 2;
+
+  const bool okCancel = (type & 0x0F) == kMbOkCancel;
+  const int buttonCount = okCancel ? 2 : 1;
+  const int rowWidth = buttonCount * kButtonWidth + (buttonCount - 1) * kButtonGap;
+
+  int clientWidth = std::max(textX + textWidthMax + kMargin, rowWidth + 2 * kMargin);
+  clientWidth = std::max(clientWidth, textWidth(caption_) + 2 * kMargin);
+  clientWidth = std::min(clientWidth, areaWidth - 2 * kFrameWidth);
+  const int buttonsY = kMargin + contentHeight + kMargin;
+  const int clientHeight = buttonsY + kButtonHeight + kMargin;
+
+  const int width = clientWidth + 2 * kFrameWidth;
+  const int height = clientHeight + 2 * kFrameWidth + kCaptionHeight;
+  bounds_ = Rect{std::max(0, (areaWidth - width) / 2), std::max(0, (areaHeight - height) / 2), width, height};
+
+  const Rect client = dialogClientArea(bounds_);
+  iconRect_ = Rect{client.x + kMargin, client.y + kMargin, kIconSize, kIconSize};
+  textOrigin_ = Rect{client.x + textX, client.y + textY, textWidthMax, textHeight};
+  int buttonX = client.x + (clientWidth - rowWidth) / 2;
+  buttons_.push_back(Button{Rect{buttonX, client.y + buttonsY, kButtonWidth, kButtonHeight}, kUiOk, kIdOk});
+  if (okCancel) {
+    buttonX += kButtonWidth + kButtonGap;
+    buttons_.push_back(Button{Rect{buttonX, client.y + buttonsY, kButtonWidth, kButtonHeight}, kUiCancel, kIdCancel});
+  }
+}
+
+void MessageBoxView::key(UiKey key) {
+  if (key == UiKey::Enter) answer_ = kIdOk;
+  if (key == UiKey::Escape) dismiss();
+}
+
+void MessageBoxView::dismiss() { answer_ = hasCancel() ? kIdCancel : kIdOk; }
+
+int MessageBoxView::buttonAt(int x, int y) const {
+  for (int i = 0; i < int(buttons_.size()); ++i) {
+    if (buttons_[size_t(i)].rect.contains(x, y)) return i;
+  }
+  return -1;
+}
+
+void MessageBoxView::pointerDown(int x, int y) {
+  pressed_ = buttonAt(x, y);
+  pressedOver_ = pressed_ >= 0;
+}
+
+void MessageBoxView::pointerMove(int x, int y) {
+  if (pressed_ >= 0) pressedOver_ = buttonAt(x, y) == pressed_;
+}
+
+void MessageBoxView::pointerUp(int x, int y) {
+  if (pressed_ >= 0 && buttonAt(x, y) == pressed_) answer_ = buttons_[size_t(pressed_)].id;
+  pressed_ = -1;
+  pressedOver_ = false;
+}
+
+void MessageBoxView::draw(Canvas& canvas) const {
+  canvas.dialogWindow(bounds_, caption_);
+  if (icon_.width > 0) canvas.picture(iconRect_.x, iconRect_.y, icon_);
+  const Rect client = dialogClientArea(bounds_);
+  canvas.setClip(client);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    canvas.text(textOrigin_.x, textOrigin_.y + int(i) * kLineHeight, lines_[i], kText);
+  }
+  for (int i = 0; i < int(buttons_.size()); ++i) {
+    const Button& button = buttons_[size_t(i)];
+    const bool isDefault = i == 0;
+    canvas.pushButton(button.rect, button.label, pressed_ == i && pressedOver_, isDefault, isDefault);
+  }
+  canvas.resetClip();
+}
+
+}  // namespace rk::desktop

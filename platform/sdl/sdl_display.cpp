@@ -1,0 +1,191 @@
+#include "platform/sdl/sdl_display.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/sdl/pictures.hpp"
+
+namespace rk {
+
+namespace {
+
+// Room for a window manager's title bar and borders when choosing the scale.
+constexpr int kDecorationWidth = 16;
+constexpr int kDecorationHeight = 40;
+
+SDL_Surface* surfaceOf(desktop::Picture& picture) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(picture.argb.data(), picture.width, picture.height, 32,
+                                            picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+}
+
+int floorDivide(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
+
+}  // namespace
+
+WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, int usableHeight, int pictureWidth,
+                            int pictureHeight, int requestedScale) {
+  WindowPlacement placement;
+  placement.borderless = screenWidth <= 640 || screenHeight <= 480;
+  if (requestedScale > 0) {
+    placement.scale = requestedScale;
+  } else {
+    const int roomWidth = usableWidth - (placement.borderless ? 0 : kDecorationWidth);
+    const int roomHeight = usableHeight - (placement.borderless ? 0 : kDecorationHeight);
+    placement.scale = std::max(1, std::min(roomWidth / pictureWidth, roomHeight / pictureHeight));
+  }
+  // Centred on the whole screen; C++ division truncates towards zero, so a
+  // window taller than the screen sticks out evenly, rounded towards zero.
+  placement.x = (screenWidth - pictureWidth * placement.scale) / 2;
+  placement.y = (screenHeight - pictureHeight * placement.scale) / 2;
+  return placement;
+}
+
+SdlDisplay::SdlDisplay(int pictureWidth, int pictureHeight)
+    : pictureWidth_(pictureWidth), pictureHeight_(pictureHeight) {}
+
+SdlDisplay::~SdlDisplay() { close(); }
+
+bool SdlDisplay::open(const std::string& title) {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The close box asks the program; it does not end it behind the engine's back.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A click that brings the window forward counts as a click, as on the old desktop.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  videoStarted_ = true;
+
+  SDL_DisplayMode mode{};
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    mode.w = pictureWidth_;
+    mode.h = pictureHeight_;
+  }
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, mode.w, mode.h};
+  int requested = 0;
+  if (const char* scale = std::getenv("RINKADEN_SCALE")) requested = std::max(0, std::atoi(scale));
+  placement_ = placeWindow(mode.w, mode.h, usable.w, usable.h, pictureWidth_, pictureHeight_, requested);
+
+  Uint32 flags = SDL_WINDOW_HIDDEN;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (placement_.borderless) {
+    flags |= SDL_WINDOW_BORDERLESS;
+    x = placement_.x;
+    y = placement_.y;
+  }
+  window_ = SDL_CreateWindow(title.c_str(), x, y, pictureWidth_ * placement_.scale,
+                             pictureHeight_ * placement_.scale, flags);
+  if (!window_) {
+    close();
+    return false;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
+                                 pictureHeight_);
+  }
+  if (!texture_) {
+    close();
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+
+  desktop::Picture icon = desktop::windowIcon();
+  if (SDL_Surface* surface = surfaceOf(icon)) {
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
+  int hotX = 0, hotY = 0;
+  desktop::Picture hourglass = desktop::waitCursorPicture(hotX, hotY);
+  if (SDL_Surface* surface = surfaceOf(hourglass)) {
+    wait_ = SDL_CreateColorCursor(surface, hotX, hotY);
+    SDL_FreeSurface(surface);
+  }
+  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  // Keys only drive the menu and the boxes: no input method.
+  SDL_StopTextInput();
+  return true;
+}
+
+void SdlDisplay::close() {
+  if (wait_) SDL_FreeCursor(wait_);
+  if (arrow_) SDL_FreeCursor(arrow_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  wait_ = arrow_ = nullptr;
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoStarted_ = false;
+}
+
+void SdlDisplay::show() {
+  SDL_ShowWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
+SdlDisplay::Viewport SdlDisplay::viewport() const {
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+  const int scale = std::max(1, std::min(width / pictureWidth_, height / pictureHeight_));
+  return Viewport{(width - pictureWidth_ * scale) / 2, (height - pictureHeight_ * scale) / 2, scale};
+}
+
+void SdlDisplay::present(const uint32_t* pixels) {
+  if (!texture_) return;
+  SDL_UpdateTexture(texture_, nullptr, pixels, pictureWidth_ * 4);
+  const Viewport view = viewport();
+  const SDL_Rect target{view.x, view.y, pictureWidth_ * view.scale, pictureHeight_ * view.scale};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlDisplay::toPicture(int windowX, int windowY, int& x, int& y) const {
+  int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || windowWidth <= 0 ||
+      windowHeight <= 0) {
+    outputWidth = windowWidth;
+    outputHeight = windowHeight;
+  }
+  // High-density displays render more pixels than the window has points.
+  const int outputX = windowWidth > 0 ? windowX * outputWidth / windowWidth : windowX;
+  const int outputY = windowHeight > 0 ? windowY * outputHeight / windowHeight : windowY;
+  const Viewport view = viewport();
+  x = floorDivide(outputX - view.x, view.scale);
+  y = floorDivide(outputY - view.y, view.scale);
+  return x >= 0 && y >= 0 && x < pictureWidth_ && y < pictureHeight_;
+}
+
+void SdlDisplay::setPointer(Pointer pointer) {
+  if (pointer == pointer_) return;
+  pointer_ = pointer;
+  SDL_Cursor* cursor = pointer == Pointer::Wait ? wait_ : arrow_;
+  if (cursor) SDL_SetCursor(cursor);
+}
+
+uint64_t SdlDisplay::refreshMicroseconds() const {
+  SDL_DisplayMode mode{};
+  const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  int rate = 60;
+  if (SDL_GetCurrentDisplayMode(std::max(0, index), &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
+  return 1000000u / uint64_t(rate);
+}
+
+uint32_t SdlDisplay::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+}  // namespace rk

@@ -1,0 +1,70 @@
+// The SDL window and how the desktop's picture reaches it: a whole-number
+// scale with nearest-neighbour pixels, full screen letter-boxed, presented
+// without waiting for vertical sync.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Cursor;
+
+namespace rk {
+
+// Where the window goes on a screen of screenWidth x screenHeight whose
+// usable area (without panels) is usableWidth x usableHeight.
+struct WindowPlacement {
+  bool borderless = false;  // a screen at most 640 x 480 gets no caption
+  int scale = 1;
+  int x = 0, y = 0;         // borderless only; a captioned window is centred by the system
+};
+// requestedScale: 0 for the largest that fits, else that scale.
+WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, int usableHeight, int pictureWidth,
+                            int pictureHeight, int requestedScale);
+
+class SdlDisplay {
+ public:
+  enum class Pointer { Arrow, Wait };
+
+  // pictureWidth x pictureHeight: the menu bar and the client area together.
+  SdlDisplay(int pictureWidth, int pictureHeight);
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  // Creates the window hidden; false (with nothing left behind) when it cannot.
+  bool open(const std::string& title);
+  void show();
+  void present(const uint32_t* pixels);
+  void toggleFullScreen();
+
+  // Window coordinates to picture coordinates; false outside the picture.
+  bool toPicture(int windowX, int windowY, int& x, int& y) const;
+  void setPointer(Pointer pointer);
+  // One refresh of the display the window is on, in microseconds.
+  uint64_t refreshMicroseconds() const;
+  uint32_t windowId() const;
+  const WindowPlacement& placement() const { return placement_; }
+
+ private:
+  struct Viewport {
+    int x, y, scale;
+  };
+  Viewport viewport() const;
+  void close();
+
+  int pictureWidth_;
+  int pictureHeight_;
+  WindowPlacement placement_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  SDL_Cursor* wait_ = nullptr;
+  Pointer pointer_ = Pointer::Arrow;
+  bool videoStarted_ = false;
+};
+
+}  // namespace rk

@@ -1,0 +1,543 @@
+#include "platform/sdl/sdl_platform.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "platform/files.hpp"
+#include "platform/sdl/sdl_display.hpp"
+#include "platform/sdl/ui_texts.hpp"
+
+namespace rk {
+
+namespace {
+
+// Empty polls in a row, with the picture unchanged, before a poll yields the
+// processor for a millisecond: busy waits (the character delay, the choice
+// wait) then cost little, and the tick count keeps their timing exact.
+constexpr int kPollsBeforeYield = 50;
+// How long a modal loop sleeps in one go when nothing happens.
+constexpr uint32_t kModalWaitMs = 10;
+
+uint64_t microsecondsNow() {
+  static const uint64_t frequency = SDL_GetPerformanceFrequency();
+  const uint64_t counter = SDL_GetPerformanceCounter();
+  return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
+}
+
+std::optional<desktop::UiKey> uiKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LEFT: return desktop::UiKey::Left;
+    case SDLK_RIGHT: return desktop::UiKey::Right;
+    case SDLK_UP: return desktop::UiKey::Up;
+    case SDLK_DOWN: return desktop::UiKey::Down;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return desktop::UiKey::Enter;
+    case SDLK_ESCAPE: return desktop::UiKey::Escape;
+    default:
+      if (key >= SDLK_a && key <= SDLK_z) return desktop::UiKey::Letter;
+      return std::nullopt;
+  }
+}
+
+bool isAlt(SDL_Keycode key) { return key == SDLK_LALT || key == SDLK_RALT; }
+
+}  // namespace
+
+SdlPlatform::SdlPlatform()
+    : frame_(size_t(kScreenWidth) * kScreenHeight, 0),
+      picture_(size_t(kPictureWidth) * kPictureHeight, 0),
+      menu_(desktop::gameMenu(), kPictureWidth, kPictureHeight) {}
+
+SdlPlatform::~SdlPlatform() {
+  boxes_.clear();
+  dialog_.reset();
+  display_.reset();
+  SDL_Quit();
+}
+
+// Clock ---------------------------------------------------------------------
+
+uint32_t SdlPlatform::tickCount() { return uint32_t(SDL_GetTicks64()); }
+
+void SdlPlatform::sleep(uint32_t milliseconds) {
+  idlePolls_ = 0;
+  const uint64_t deadline = SDL_GetTicks64() + milliseconds;
+  // What was drawn shows first; if the display is not ready for another
+  // picture yet, it shows as soon as it is, within the sleep when it can.
+  if (needsPresent_ && display_) {
+    const uint32_t wait = millisecondsUntilPresent();
+    if (wait == 0) {
+      presentNow();
+    } else if (wait <= milliseconds) {
+      SDL_Delay(wait);
+      presentNow();
+    }
+  }
+  const uint64_t now = SDL_GetTicks64();
+  if (now < deadline) SDL_Delay(uint32_t(deadline - now));
+}
+
+bool SdlPlatform::anotherCopyRunning(const char* windowClass) { return lock_.heldElsewhere(windowClass); }
+
+// Window ----------------------------------------------------------------------
+
+bool SdlPlatform::createMainWindow(const char*, const char* title, WindowProc proc, void* user) {
+  title_ = title;
+  auto display = std::make_unique<SdlDisplay>(kPictureWidth, kPictureHeight);
+  if (!display->open(title_)) return false;
+  display_ = std::move(display);
+  refreshMicroseconds_ = display_->refreshMicroseconds();
+  windowProc_ = proc;
+  windowUser_ = user;
+  if (windowProc_) windowProc_(windowUser_, Message{MessageType::Create, 0, MessageTarget::MainWindow});
+  return true;
+}
+
+void SdlPlatform::showMainWindow() {
+  if (!display_) return;
+  display_->show();
+  postPaint();
+  presentNow();
+}
+
+void SdlPlatform::windowChanged() {
+  needsPresent_ = true;
+  idlePolls_ = 0;
+}
+
+uint32_t SdlPlatform::windowId() const { return display_ ? display_->windowId() : 0; }
+
+// Messages ------------------------------------------------------------------
+
+bool SdlPlatform::peekMessage() {
+  presentIfDue();
+  pollEvents();
+  if (!queue_.empty()) {
+    idlePolls_ = 0;
+    return true;
+  }
+  if (++idlePolls_ >= kPollsBeforeYield) SDL_Delay(1);
+  return false;
+}
+
+bool SdlPlatform::getMessage(Message& message) {
+  while (queue_.empty()) {
+    if (!display_) {
+      message = Message{MessageType::Quit, 0, MessageTarget::MainWindow};
+      return false;  // nothing could ever arrive
+    }
+    presentIfDue();
+    waitForEvent(needsPresent_ ? std::max(1u, millisecondsUntilPresent()) : kModalWaitMs);
+  }
+  message = queue_.front();
+  queue_.pop_front();
+  return message.type != MessageType::Quit;
+}
+
+void SdlPlatform::dispatchMessage(const Message& message) {
+  if (message.type == MessageType::Quit) return;
+  if (message.target == MessageTarget::Dialog) {
+    // The procedure may destroy the dialog: call through copies.
+    const DialogProc proc = dialog_ ? dialogProc_ : nullptr;
+    void* user = dialogUser_;
+    if (proc) proc(user, message);
+    return;
+  }
+  if (windowProc_) windowProc_(windowUser_, message);
+}
+
+void SdlPlatform::postMessage(const Message& message) { queue_.push_back(message); }
+
+void SdlPlatform::postQuitMessage() { post(MessageType::Quit); }
+
+void SdlPlatform::post(MessageType type, uint32_t param, MessageTarget target) {
+  queue_.push_back(Message{type, param, target});
+}
+
+void SdlPlatform::postPaint() {
+  // One paint repaints everything: never two waiting.
+  const bool waiting = std::any_of(queue_.begin(), queue_.end(),
+                                   [](const Message& m) { return m.type == MessageType::Paint; });
+  if (!waiting) post(MessageType::Paint);
+}
+
+// Menu ----------------------------------------------------------------------
+
+void SdlPlatform::checkMenuItem(uint32_t id, bool checked) {
+  menu_.setChecked(id, checked);
+  uiChanged();
+}
+
+void SdlPlatform::enableMenuItem(uint32_t id, bool enabled) {
+  menu_.setEnabled(id, enabled);
+  uiChanged();
+}
+
+// While a menu is open the program waits in it, as the old desktop's menus
+// did; paints and music notifications still reach the window procedure.
+void SdlPlatform::runMenuLoop() {
+  uiChanged();
+  while (menu_.active() && display_) {
+    for (size_t i = 0; i < queue_.size();) {
+      const Message message = queue_[i];
+      if (message.target == MessageTarget::MainWindow &&
+          (message.type == MessageType::Paint || message.type == MessageType::MusicNotify)) {
+        queue_.erase(queue_.begin() + std::ptrdiff_t(i));
+        dispatchMessage(message);
+        i = 0;
+        continue;
+      }
+      ++i;
+    }
+    presentIfDue();
+    if (!menu_.active()) break;
+    waitForEvent(needsPresent_ ? std::max(1u, millisecondsUntilPresent()) : kModalWaitMs);
+  }
+  uiChanged();
+}
+
+// Message boxes -------------------------------------------------------------
+
+int SdlPlatform::messageBox(const std::string& text, const std::string& caption, uint32_t type) {
+  return runMessageBox(text, caption, type, false);
+}
+
+int SdlPlatform::runMessageBox(const std::string& text, const std::string& caption, uint32_t type, bool isHelp) {
+  if (!display_) return kIdOk;
+  menu_.close();
+  boxes_.push_back(std::make_unique<desktop::MessageBoxView>(text, caption, type, kPictureWidth, kPictureHeight));
+  desktop::MessageBoxView* box = boxes_.back().get();
+  if (isHelp) helpBox_ = box;
+  uiChanged();
+  while (box->answer() == 0) {
+    presentIfDue();
+    if (!queue_.empty()) {
+      const Message message = queue_.front();
+      queue_.pop_front();
+      if (message.type == MessageType::Quit) {
+        // The quit message ends the box and stays queued for the engine.
+        queue_.push_front(message);
+        box->dismiss();
+        break;
+      }
+      dispatchMessage(message);
+      continue;
+    }
+    waitForEvent(needsPresent_ ? std::max(1u, millisecondsUntilPresent()) : kModalWaitMs);
+  }
+  const int answer = box->answer();
+  if (helpBox_ == box) helpBox_ = nullptr;
+  boxes_.erase(std::find_if(boxes_.begin(), boxes_.end(), [box](const auto& open) { return open.get() == box; }));
+  uiChanged();
+  return answer;
+}
+
+// Choice dialog ---------------------------------------------------------------
+
+bool SdlPlatform::createButtonDialog(const std::string& caption, int outerWidth, int outerHeight, DialogProc proc,
+                                     void* user) {
+  if (!display_) return false;
+  destroyButtonDialog();
+  dialog_.emplace(caption, outerWidth, outerHeight, kPictureWidth, kPictureHeight);
+  dialogProc_ = proc;
+  dialogUser_ = user;
+  uiChanged();
+  if (proc) proc(user, Message{MessageType::DialogInit, 0, MessageTarget::Dialog});
+  return true;
+}
+
+bool SdlPlatform::addDialogButton(const DialogButton& button) {
+  if (!dialog_) return false;
+  dialog_->addButton(button);
+  uiChanged();
+  return true;
+}
+
+void SdlPlatform::destroyButtonDialog() {
+  if (!dialog_) return;
+  const DialogProc proc = dialogProc_;
+  void* user = dialogUser_;
+  dialog_.reset();
+  dialogProc_ = nullptr;
+  dialogUser_ = nullptr;
+  // Presses not yet delivered die with the dialog.
+  std::erase_if(queue_, [](const Message& m) { return m.target == MessageTarget::Dialog; });
+  uiChanged();
+  if (proc) proc(user, Message{MessageType::DialogDestroy, 0, MessageTarget::Dialog});
+}
+
+// Cursor and help -----------------------------------------------------------
+
+Cursor SdlPlatform::setCursor(Cursor cursor) {
+  const Cursor previous = cursor_;
+  cursor_ = cursor;
+  if (display_ && pointerInClient_) {
+    display_->setPointer(cursor == Cursor::Wait ? SdlDisplay::Pointer::Wait : SdlDisplay::Pointer::Arrow);
+  }
+  return previous;
+}
+
+void SdlPlatform::openHelp(const char* file) {
+  std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpMenu + "\n" +
+                     kUiHelpFullScreen;
+  std::error_code error;
+  if (file && *file && std::filesystem::is_regular_file(resolveStoryPath(file), error)) {
+    text += std::string("\n\n") + kUiHelpFile + file;
+  }
+  runMessageBox(text, title_ + kUiHelpCaption, kMbIconInformation, true);
+}
+
+void SdlPlatform::closeHelp(const char*) {
+  if (helpBox_) helpBox_->setAnswer(kIdOk);
+}
+
+// SDL events ----------------------------------------------------------------
+
+void SdlPlatform::pollEvents() {
+  if (!display_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+}
+
+void SdlPlatform::waitForEvent(uint32_t timeoutMs) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, int(timeoutMs))) {
+    handleEvent(event);
+    pollEvents();
+  }
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT: handleWindowEvent(event); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: handleKey(event); break;
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: handleMouse(event); break;
+    default: break;
+  }
+}
+
+void SdlPlatform::handleWindowEvent(const SDL_Event& event) {
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+      postPaint();
+      needsPresent_ = true;
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+      needsPresent_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      altAlone_ = false;
+      if (menu_.active()) menu_.close();
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      pointerInClient_ = false;
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      if (!boxes_.empty()) {
+        boxes_.back()->dismiss();  // the box is in front: closing answers it
+      } else {
+        menu_.close();
+        post(MessageType::Close);
+      }
+      break;
+    default: break;
+  }
+}
+
+void SdlPlatform::handleKey(const SDL_Event& event) {
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (event.type == SDL_KEYUP) {
+    if (isAlt(key) && altAlone_) {
+      altAlone_ = false;
+      if (boxes_.empty()) {
+        menu_.toggleBarSelection();
+        if (menu_.active()) runMenuLoop();
+        uiChanged();
+      }
+    }
+    return;
+  }
+  if (isAlt(key)) {
+    if (!event.key.repeat) altAlone_ = true;
+    return;
+  }
+  altAlone_ = false;
+
+  if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+    if (!event.key.repeat) display_->toggleFullScreen();
+    needsPresent_ = true;
+    return;
+  }
+  if (!boxes_.empty()) {
+    desktop::MessageBoxView& box = *boxes_.back();
+    if (alt && key == SDLK_F4) {
+      box.dismiss();
+    } else if (const auto uiKey = uiKeyOf(key); uiKey && *uiKey != desktop::UiKey::Letter) {
+      box.key(*uiKey);
+    }
+    return;
+  }
+  if (alt && key == SDLK_F4) {
+    menu_.close();
+    post(MessageType::Close);
+    return;
+  }
+  if (menu_.active()) {
+    if (const auto uiKey = uiKeyOf(key)) {
+      if (const auto chosen = menu_.key(*uiKey, char(key))) post(MessageType::Command, *chosen);
+    }
+    uiChanged();
+    return;
+  }
+  std::optional<uint32_t> chosen;
+  if (alt && key >= SDLK_a && key <= SDLK_z) {
+    chosen = menu_.openByMnemonic(char(key));
+  } else if (key == SDLK_F10) {
+    menu_.toggleBarSelection();
+  }
+  if (chosen) post(MessageType::Command, *chosen);
+  if (menu_.active()) runMenuLoop();
+}
+
+void SdlPlatform::handleMouse(const SDL_Event& event) {
+  if (!display_) return;
+  PointerAction action = PointerAction::Move;
+  int windowX = event.motion.x, windowY = event.motion.y;
+  if (event.type != SDL_MOUSEMOTION) {
+    const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+    if (event.button.button == SDL_BUTTON_LEFT) {
+      action = down ? PointerAction::LeftDown : PointerAction::LeftUp;
+    } else if (event.button.button == SDL_BUTTON_RIGHT) {
+      action = down ? PointerAction::RightDown : PointerAction::RightUp;
+    } else {
+      return;  // only the left and right buttons mean anything here
+    }
+    windowX = event.button.x;
+    windowY = event.button.y;
+    altAlone_ = false;
+  }
+  int x = 0, y = 0;
+  const bool inPicture = display_->toPicture(windowX, windowY, x, y);
+  const bool inClient = inPicture && y >= desktop::MenuBar::kHeight;
+  if (!boxes_.empty()) {
+    mouseForBox(action, x, y, inClient);
+  } else if (menu_.active()) {
+    mouseForMenu(action, x, y);
+  } else {
+    mouseNormal(action, x, y, inClient);
+  }
+  updatePointer(x, y, inPicture);
+}
+
+void SdlPlatform::mouseForWindow(PointerAction action, bool inClient) {
+  // The window hears its client area only; the mouse is not captured.
+  if (!inClient) return;
+  switch (action) {
+    case PointerAction::Move:
+      // Moves between two polls are one move, as on the old desktop.
+      if (queue_.empty() || queue_.back().type != MessageType::MouseMove) post(MessageType::MouseMove);
+      break;
+    case PointerAction::LeftDown: post(MessageType::LeftButtonDown); break;
+    case PointerAction::LeftUp: post(MessageType::LeftButtonUp); break;
+    case PointerAction::RightDown: post(MessageType::RightButtonDown); break;
+    case PointerAction::RightUp: post(MessageType::RightButtonUp); break;
+  }
+}
+
+void SdlPlatform::mouseNormal(PointerAction action, int x, int y, bool inClient) {
+  if (dialog_ && (dialog_->capturing() || dialog_->bounds().contains(x, y))) {
+    // Everything over the dialog is the dialog's, and a held button keeps the mouse.
+    if (action == PointerAction::LeftDown) dialog_->pointerDown(x, y);
+    if (action == PointerAction::Move) dialog_->pointerMove(x, y);
+    if (action == PointerAction::LeftUp) {
+      if (const auto clicked = dialog_->pointerUp(x, y)) post(MessageType::DialogCommand, *clicked, MessageTarget::Dialog);
+    }
+    uiChanged();
+    return;
+  }
+  if (action == PointerAction::LeftDown && menu_.onBar(x, y)) {
+    menu_.pointerDown(x, y);
+    if (menu_.active()) runMenuLoop();
+    return;
+  }
+  mouseForWindow(action, inClient);
+}
+
+void SdlPlatform::mouseForMenu(PointerAction action, int x, int y) {
+  switch (action) {
+    case PointerAction::Move: menu_.pointerMove(x, y); break;
+    case PointerAction::LeftDown: menu_.pointerDown(x, y); break;
+    case PointerAction::LeftUp:
+      if (const auto chosen = menu_.pointerUp(x, y)) post(MessageType::Command, *chosen);
+      break;
+    case PointerAction::RightDown:
+      if (!menu_.onBar(x, y) && !menu_.onOpenPopup(x, y)) menu_.close();
+      break;
+    case PointerAction::RightUp: break;
+  }
+  uiChanged();
+}
+
+void SdlPlatform::mouseForBox(PointerAction action, int x, int y, bool inClient) {
+  desktop::MessageBoxView& box = *boxes_.back();
+  if (box.capturing() || box.bounds().contains(x, y)) {
+    if (action == PointerAction::LeftDown) box.pointerDown(x, y);
+    if (action == PointerAction::Move) box.pointerMove(x, y);
+    if (action == PointerAction::LeftUp) box.pointerUp(x, y);
+    uiChanged();
+    return;
+  }
+  // Outside the box the window still hears the mouse (its procedure runs
+  // inside the box's loop); the menu and the dialog wait for the box.
+  mouseForWindow(action, inClient);
+}
+
+void SdlPlatform::updatePointer(int x, int y, bool inPicture) {
+  const bool overDialog = dialog_ && dialog_->bounds().contains(x, y);
+  pointerInClient_ = inPicture && y >= desktop::MenuBar::kHeight && boxes_.empty() && !menu_.active() && !overDialog;
+  // Over the menu, the boxes and the dialog the pointer is always the arrow.
+  const bool wait = pointerInClient_ && cursor_ == Cursor::Wait;
+  display_->setPointer(wait ? SdlDisplay::Pointer::Wait : SdlDisplay::Pointer::Arrow);
+}
+
+// Presentation ----------------------------------------------------------------
+
+uint32_t SdlPlatform::millisecondsUntilPresent() const {
+  const uint64_t since = microsecondsNow() - lastPresent_;
+  if (since >= refreshMicroseconds_) return 0;
+  return uint32_t((refreshMicroseconds_ - since + 999) / 1000);
+}
+
+void SdlPlatform::presentIfDue() {
+  if (!needsPresent_ || !display_) return;
+  if (microsecondsNow() - lastPresent_ < refreshMicroseconds_) return;
+  presentNow();
+}
+
+void SdlPlatform::presentNow() {
+  if (!display_) return;
+  compose();
+  display_->present(picture_.data());
+  lastPresent_ = microsecondsNow();
+  needsPresent_ = false;
+  ++presentCount_;
+}
+
+void SdlPlatform::compose() {
+  desktop::Canvas canvas(RgbView{picture_.data(), kPictureWidth, kPictureHeight});
+  menu_.drawBar(canvas);
+  std::copy(frame_.begin(), frame_.end(), picture_.begin() + ptrdiff_t(kPictureWidth) * desktop::MenuBar::kHeight);
+  if (dialog_) dialog_->draw(canvas);
+  menu_.drawPopups(canvas);
+  for (const auto& box : boxes_) box->draw(canvas);
+}
+
+}  // namespace rk
