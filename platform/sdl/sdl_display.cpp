@@ -171,6 +171,12 @@ bool SdlDisplay::toPicture(int windowX, int windowY, int& x, int& y) const {
   return x >= 0 && y >= 0 && x < pictureWidth_ && y < pictureHeight_;
 }
 
+bool SdlDisplay::pointerPosition(int& windowX, int& windowY) const {
+  if (!window_ || SDL_GetMouseFocus() != window_) return false;
+  SDL_GetMouseState(&windowX, &windowY);
+  return true;
+}
+
 void SdlDisplay::setPointer(Pointer pointer) {
   if (pointer == pointer_) return;
   pointer_ = pointer;

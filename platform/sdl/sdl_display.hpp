@@ -42,6 +42,8 @@ class SdlDisplay {
 
   // Window coordinates to picture coordinates; false outside the picture.
   bool toPicture(int windowX, int windowY, int& x, int& y) const;
+  // Where the mouse is, in window coordinates; false when it is not over the window.
+  bool pointerPosition(int& windowX, int& windowY) const;
   void setPointer(Pointer pointer);
   // One refresh of the display the window is on, in microseconds.
   uint64_t refreshMicroseconds() const;

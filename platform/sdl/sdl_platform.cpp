@@ -15,9 +15,13 @@ namespace rk {
 namespace {
 
 // Empty polls in a row, with the picture unchanged, before a poll yields the
-// processor for a millisecond: busy waits (the character delay, the choice
-// wait) then cost little, and the tick count keeps their timing exact.
+// processor for a millisecond (waking early for input): busy waits (the
+// character delay, the choice wait) then cost little, and the tick count
+// keeps their timing exact. After about half a second of nothing (in
+// practice only the choice wait gets there) a poll yields a little longer.
 constexpr int kPollsBeforeYield = 50;
+constexpr int kPollsBeforeLongYield = 500;
+constexpr uint32_t kLongYieldMs = 4;
 // How long a modal loop sleeps in one go when nothing happens.
 constexpr uint32_t kModalWaitMs = 10;
 
@@ -119,8 +123,12 @@ bool SdlPlatform::peekMessage() {
     idlePolls_ = 0;
     return true;
   }
-  if (++idlePolls_ >= kPollsBeforeYield) SDL_Delay(1);
-  return false;
+  if (idlePolls_ < kPollsBeforeLongYield) ++idlePolls_;
+  if (idlePolls_ >= kPollsBeforeYield) {
+    waitForEvent(idlePolls_ >= kPollsBeforeLongYield ? kLongYieldMs : 1);
+    if (!queue_.empty()) idlePolls_ = 0;
+  }
+  return !queue_.empty();
 }
 
 bool SdlPlatform::getMessage(Message& message) {
@@ -274,8 +282,11 @@ void SdlPlatform::destroyButtonDialog() {
 Cursor SdlPlatform::setCursor(Cursor cursor) {
   const Cursor previous = cursor_;
   cursor_ = cursor;
-  if (display_ && pointerInClient_) {
-    display_->setPointer(cursor == Cursor::Wait ? SdlDisplay::Pointer::Wait : SdlDisplay::Pointer::Arrow);
+  // The pointer changes at once where it is, not at the next move.
+  int windowX = 0, windowY = 0, x = 0, y = 0;
+  if (display_ && display_->pointerPosition(windowX, windowY)) {
+    const bool inPicture = display_->toPicture(windowX, windowY, x, y);
+    updatePointer(x, y, inPicture);
   }
   return previous;
 }
