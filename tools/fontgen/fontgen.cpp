@@ -11,6 +11,7 @@
 #include FT_FREETYPE_H
 #include <iconv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -37,7 +38,6 @@ using rk::leadByteSlot;
 
 using Narrow = std::array<uint8_t, 16>;  // 16 rows of 8 pixels
 using Wide = std::array<uint8_t, 32>;    // 16 rows of 16 pixels, left byte first
-
 
 struct HexGlyph {
   int width = 0;
@@ -241,12 +241,12 @@ Font build(const std::unordered_map<uint32_t, HexGlyph>& unifont, JisFont& shino
         ++font.counts.doubleMissing;
         continue;
       }
+      if (font.wide.size() > 0xFFFF) throw std::runtime_error("too many glyphs for 16-bit indices");
       const auto [pos, added] = known.emplace(*cell, uint16_t(font.wide.size()));
       if (added) font.wide.push_back(*cell);
       font.index[size_t(leadByteSlot(lead))][size_t(trail - kTrailByteFirst)] = pos->second;
     }
   }
-  if (font.wide.size() > 0xFFFF) throw std::runtime_error("too many glyphs for 16-bit indices");
   return font;
 }
 
