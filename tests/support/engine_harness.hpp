@@ -25,6 +25,8 @@ namespace rk::test {
 
 class EngineHarness {
  public:
+  using Options = HeadlessOptions;
+
   // withFrame: the text window gets a small frame picture, as a story's
   // WinLoad gives it, so showing and hiding it raise no messages.
   explicit EngineHarness(HeadlessOptions options = {}, bool withFrame = true)
@@ -54,6 +56,9 @@ class EngineHarness {
     scanLabels(context, state);
   }
   int run() { return runScenario(context, state); }
+
+  // Every trace line written so far.
+  std::string traceText() const { return trace_.str(); }
 
   // How many click waits began, read from the trace.
   int clickWaits() const {
