@@ -1,0 +1,20 @@
+// A readable script (UTF-8) to scenario bytes. The script format is described
+// in tools/snrtool/README.md.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace rk::snr {
+
+// A mistake in a script; the message names the source and the line.
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Throws ScriptError on the first mistake. sourceName is used in messages.
+std::string assemble(std::string_view script, const std::string& sourceName);
+
+}  // namespace rk::snr

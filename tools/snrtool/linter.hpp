@@ -1,0 +1,23 @@
+// Finds what would make a scenario file misbehave in the engine: jumps to
+// labels or files that are not there, labels that the engine's label scan
+// cannot see, names too long for the engine's fields, damaged commands.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rk::snr {
+
+struct Finding {
+  size_t offset;  // in the scenario file
+  std::string message;
+};
+
+// folder is where the scenario lies: the files it names are looked up there,
+// as the engine looks them up in its working directory. Sorted by offset.
+std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder);
+
+}  // namespace rk::snr
