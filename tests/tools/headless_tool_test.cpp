@@ -1,0 +1,180 @@
+// rinkaden-headless as tests and acceptance checks use it: the built program,
+// a tiny story in a temporary folder, exit status, trace and frames.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/scenario_builder.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace rk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Scenario;
+
+const char* const kTool = RINKADEN_BINARY_DIR "/tools/headless/rinkaden-headless";
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class HeadlessTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(dir.path() / "game");
+  }
+
+  void writeStory(const Scenario& scenario) {
+    dir.write("game/seen0.snr", scenario.bytes());
+  }
+
+  // Runs the tool with these arguments (the game folder last, unless told
+  // otherwise); returns its exit status and keeps what it said on stderr.
+  int run(const std::string& arguments, bool withGame = true) {
+    const fs::path err = dir.path() / "stderr.txt";
+    std::string command = std::string(kTool) + " " + arguments;
+    if (withGame) command += " " + (dir.path() / "game").string();
+    command += " >/dev/null 2>" + err.string();
+    const int status = std::system(command.c_str());
+    errors = readText(err);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::vector<nlohmann::json> trace() const {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(readText(dir.path() / "trace.jsonl"));
+    for (std::string line; std::getline(in, line);) {
+      nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+      EXPECT_FALSE(event.is_discarded()) << line;
+      lines.push_back(event);
+    }
+    return lines;
+  }
+
+  std::vector<nlohmann::json> events(const std::string& ev) const {
+    std::vector<nlohmann::json> found;
+    for (const nlohmann::json& e : trace())
+      if (e.value("ev", "") == ev) found.push_back(e);
+    return found;
+  }
+
+  std::string path(const std::string& name) const { return (dir.path() / name).string(); }
+
+  test::TempDir dir;
+  std::string errors;
+};
+
+// A page with a click wait, then a choice whose second option sets a flag.
+Scenario storyWithChoice() {
+  Scenario s;
+  s.winSet(16, 360, 40, 4).text("Hello").waitClick();
+  s.choice({{"\x82\xCD\x82\xA2", "L1"}, {"no", "."}});  // "はい"
+  s.flagSet(3, '=', 5).label(1).end();
+  return s;
+}
+
+TEST_F(HeadlessTool, PlaysTheStoryAsTheInputSays) {
+  writeStory(storyWithChoice());
+  dir.write("in.txt", std::string("# one click, then the second option\nclick\nchoose 2\n"));
+  ASSERT_EQ(run("--input " + path("in.txt") + " --trace " + path("trace.jsonl") + " --frames " +
+                path("frames") + " --store " + path("store")),
+            0)
+      << errors;
+
+  const std::vector<nlohmann::json> lines = trace();
+  ASSERT_FALSE(lines.empty());
+  uint32_t previous = 0;
+  for (const nlohmann::json& e : lines) {
+    ASSERT_TRUE(e.contains("t") && e.contains("ev")) << e;
+    EXPECT_GE(e["t"].get<uint32_t>(), previous) << e;
+    previous = e["t"].get<uint32_t>();
+  }
+  EXPECT_EQ(events("clickwait").size(), 1u);
+  const auto choices = events("choice");
+  ASSERT_EQ(choices.size(), 1u);
+  EXPECT_EQ(choices[0]["options"], nlohmann::json::parse(R"(["はい","no"])"));
+  EXPECT_GT(choices[0]["width"].get<int>(), 0);
+  const auto chosen = events("chosen");
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0]["index"], 2);
+  const auto boxes = events("msgbox");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back()["text"], "シナリオ終端まで処理をしました。");
+
+  const nlohmann::json& end = lines.back();
+  EXPECT_EQ(end["ev"], "end");
+  EXPECT_EQ(end["result"], 1);
+  EXPECT_EQ(end["scenario"], "seen0.snr");
+  ASSERT_EQ(end["flags"].size(), 256u);
+  ASSERT_EQ(end["eventSeen"].size(), 256u);
+  EXPECT_EQ(end["flags"][3], 5);
+
+  // A frame at the click wait, at the choice, and one at the end.
+  const auto frames = events("frame");
+  ASSERT_EQ(frames.size(), 3u);
+  for (const nlohmann::json& frame : frames)
+    EXPECT_TRUE(fs::is_regular_file(dir.path() / "frames" / frame["file"].get<std::string>())) << frame;
+  EXPECT_EQ(frames.back()["file"], "0003.png");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "store"));
+}
+
+TEST_F(HeadlessTool, DefaultsWithoutInput) {
+  writeStory(storyWithChoice());
+  ASSERT_EQ(run("--trace " + path("trace.jsonl")), 0) << errors;
+  ASSERT_EQ(events("chosen").size(), 1u);
+  EXPECT_EQ(events("chosen")[0]["index"], 1);
+  EXPECT_EQ(trace().back()["flags"][3], 0);
+}
+
+TEST_F(HeadlessTool, PassingTheVirtualTimeLimitExitsThree) {
+  // A choice without options: only a load or quitting ends it.
+  writeStory(Scenario().winSet(0, 0, 10, 2).choice({}).end());
+  ASSERT_EQ(run("--limit 500 --trace " + path("trace.jsonl")), 3) << errors;
+  const nlohmann::json end = trace().back();
+  EXPECT_EQ(end["ev"], "end");
+  EXPECT_EQ(end["result"], 0);
+  EXPECT_GT(end["t"].get<uint32_t>(), 500u);
+  EXPECT_LT(end["t"].get<uint32_t>(), 510u);
+}
+
+TEST_F(HeadlessTool, UsageErrorsExitTwoAndSayWhy) {
+  writeStory(storyWithChoice());
+  dir.write("bad.txt", std::string("click\nchoose two\n"));
+  struct Case {
+    std::string arguments;
+    bool withGame;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"", false, "GAME_DIR"},
+      {"--bogus", true, "bogus"},
+      {"--limit soon", true, "limit"},
+      {"--limit -5", true, "limit"},
+      {"--input", false, "input"},
+      {path("game") + " " + path("game"), false, ""},
+      {"--input " + path("missing.txt"), true, "missing.txt"},
+      {"--input " + path("bad.txt"), true, "bad.txt:2"},
+      {path("no-such-folder"), false, "no-such-folder"},
+      {"--trace " + path("no/such/folder/trace.jsonl"), true, "trace.jsonl"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.arguments, c.withGame), 2) << c.arguments;
+    EXPECT_NE(errors.find(c.says), std::string::npos) << c.arguments << ": " << errors;
+  }
+}
+
+}  // namespace
+}  // namespace rk

@@ -1,0 +1,123 @@
+// rinkaden-headless: runs the game's entry function on the headless backend.
+//
+// Exit status: 0 when the engine returned, 2 on a usage error, 3 when the
+// virtual time limit passed.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/cp932_text.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "shell/entry.hpp"
+#include "tools/headless/command_line.hpp"
+
+namespace fs = std::filesystem;
+
+namespace rk::headless {
+namespace {
+
+constexpr int kExitUsage = 2;
+constexpr int kExitTimeLimit = 3;
+
+std::vector<InputAction> readInput(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageError("cannot read the input file " + path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  const InputScript script = parseInputScript(text.str());
+  if (!script.ok())
+    throw UsageError(path + ":" + std::to_string(script.errorLine) + ": " + script.error);
+  return script.actions;
+}
+
+// The settings store lives under $XDG_DATA_HOME; a run gets the folder it was given.
+class StoreFolder {
+ public:
+  explicit StoreFolder(const std::string& given) {
+    if (given.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "rinkaden-store-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) throw UsageError("cannot make a temporary store folder");
+      path_ = pattern;
+      temporary_ = true;
+    } else {
+      std::error_code ec;
+      fs::create_directories(given, ec);
+      if (!fs::is_directory(given)) throw UsageError("cannot use the store folder " + given);
+      path_ = fs::absolute(given);
+    }
+    setenv("XDG_DATA_HOME", path_.c_str(), 1);
+  }
+  ~StoreFolder() {
+    std::error_code ec;
+    if (temporary_) fs::remove_all(path_, ec);
+  }
+  StoreFolder(const StoreFolder&) = delete;
+  StoreFolder& operator=(const StoreFolder&) = delete;
+
+ private:
+  fs::path path_;
+  bool temporary_ = false;
+};
+
+nlohmann::ordered_json numbers(const int32_t (&values)[256]) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (int32_t v : values) list.push_back(v);
+  return list;
+}
+
+int run(const CommandLine& line) {
+  HeadlessOptions options;
+  options.timeLimit = line.limit;
+  if (!line.input.empty()) options.input = readInput(line.input);
+
+  if (!fs::is_directory(line.gameDir)) throw UsageError("no such game folder: " + line.gameDir);
+
+  std::ofstream trace;
+  if (!line.trace.empty()) {
+    trace.open(line.trace, std::ios::binary | std::ios::trunc);
+    if (!trace) throw UsageError("cannot write the trace file " + line.trace);
+    options.trace = &trace;
+  }
+  if (!line.frames.empty()) {
+    std::error_code ec;
+    fs::create_directories(line.frames, ec);
+    if (!fs::is_directory(line.frames)) throw UsageError("cannot use the frames folder " + line.frames);
+    options.framesDir = fs::absolute(line.frames).string();
+  }
+  StoreFolder store(line.store);
+
+  std::error_code ec;
+  fs::current_path(line.gameDir, ec);
+  if (ec) throw UsageError("cannot enter the game folder " + line.gameDir + ": " + ec.message());
+
+  HeadlessPlatform platform(std::move(options));
+  RunReport report;
+  WinMain(platform, &report);
+
+  platform.writeFrame();
+  platform.traceEvent("end", {{"result", report.scenarioResult},
+                              {"scenario", utf8FromCp932(report.scenarioName)},
+                              {"music", utf8FromCp932(report.musicName)},
+                              {"flags", numbers(report.flags)},
+                              {"eventSeen", numbers(report.eventSeen)}});
+  return platform.limitPassed() ? kExitTimeLimit : 0;
+}
+
+}  // namespace
+}  // namespace rk::headless
+
+int main(int argc, char** argv) {
+  using namespace rk::headless;
+  try {
+    const CommandLine line = parseCommandLine(argc, argv);
+    if (line.helpShown) return 0;
+    return run(line);
+  } catch (const UsageError& e) {
+    std::cerr << "rinkaden-headless: " << e.what() << "\n" << usageText();
+    return kExitUsage;
+  }
+}
