@@ -205,15 +205,16 @@ struct LintCase {
   const char* what;
   std::string scenario;
   std::vector<std::string> expected;  // one part of each finding's message, in order
+  bool first = false;                 // linted as the story's first scenario
 };
 
-std::vector<std::string> lintMessages(const std::string& scenario) {
+std::vector<std::string> lintMessages(const std::string& scenario, bool first) {
   test::TempDir dir;
   dir.write("SEEN1.SNR", std::string("x"));
   dir.write("win.bmp", std::string("x"));
   dir.write("bgm.wav", std::string("x"));
   std::vector<std::string> messages;
-  for (const auto& finding : snr::lintScenario(scenario, dir.path()))
+  for (const auto& finding : snr::lintScenario(scenario, dir.path(), first))
     messages.push_back("offset " + std::to_string(finding.offset) + ": " + finding.message);
   return messages;
 }
@@ -255,10 +256,15 @@ TEST(SnrLint, FindsWhatMakesTheEngineMisbehave) {
       {"\"@\" last", Scenario().text("a@").str(), {"offset 1: \"@\" is cut short"}},
       {"name without NUL", Scenario().command(16).text(std::string(64, 'x')).str(),
        {"offset 0: @Jump has a name field without its terminating NUL"}},
+      {"text before the text window", Scenario().wait(10).text("\n").winSet(0, 0, 80, 30).str(),
+       {"offset 6: text before any @WinSet: the engine stops with \"don't set text window\""}, true},
+      {"text after the text window", Scenario().label(1).winSet(0, 0, 80, 30).text("a").str(), {}, true},
+      {"text after a jump may be reached", Scenario().jump("L1").text("a").label(1).str(), {}, true},
+      {"text in a later scenario", Scenario().text("a").str(), {}, false},
   };
   for (const LintCase& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<std::string> messages = lintMessages(c.scenario);
+    const std::vector<std::string> messages = lintMessages(c.scenario, c.first);
     ASSERT_EQ(messages.size(), c.expected.size()) << ::testing::PrintToString(messages);
     for (size_t i = 0; i < messages.size(); ++i)
       EXPECT_NE(messages[i].find(c.expected[i]), std::string::npos) << messages[i];

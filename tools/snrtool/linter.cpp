@@ -20,6 +20,7 @@ constexpr int kLabelCount = 100;
 constexpr size_t kLongestStoredName = size_t(kNameFieldSize) - 1;
 constexpr int kEventShow = *findCommand("EventShow");
 constexpr int kStaffRoll = *findCommand("StaffRoll");
+constexpr int kWinSet = *findCommand("WinSet");
 
 std::string commandName(int number) { return "@" + std::string(kCommandTable[number].name); }
 
@@ -75,8 +76,9 @@ int64_t labelNumberOf(const std::string& target) {
 
 class Linter {
  public:
-  Linter(std::string_view bytes, const std::filesystem::path& folder)
-      : bytes_(bytes),
+  Linter(std::string_view bytes, const std::filesystem::path& folder, bool firstScenario)
+      : firstScenario_(firstScenario),
+        bytes_(bytes),
         folder_(folder.empty() ? std::filesystem::path(".") : folder),
         pieces_(readScenario(bytes)),
         scan_(scanLabelsLikeTheEngine(bytes)) {
@@ -92,6 +94,7 @@ class Linter {
       if (piece.kind == PieceKind::Command) checkCommand(piece);
     }
     checkLabelScan();
+    if (firstScenario_) checkTextBeforeWinSet();
     std::stable_sort(findings_.begin(), findings_.end(),
                      [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
     return std::move(findings_);
@@ -214,6 +217,22 @@ class Linter {
     }
   }
 
+  // The engine starts with no text window, and text stops it. Only the
+  // straight way from the first byte is followed: a jump may lead anywhere.
+  void checkTextBeforeWinSet() {
+    for (const Piece& piece : pieces_) {
+      if (piece.kind == PieceKind::Text) {
+        report(piece.offset, "text before any @WinSet: the engine stops with \"don't set text window\"");
+        return;
+      }
+      if (piece.kind != PieceKind::Command || piece.command == kWinSet) return;
+      for (const FieldSpec& field : commandFields(piece.command)) {
+        if (field.role == NameRole::Target || field.kind == FieldKind::OptionList) return;
+      }
+      if (piece.command == kStaffRoll) return;
+    }
+  }
+
   void reportHidden(size_t offset) {
     const std::string hidden =
         "label " + std::to_string(readInt32(bytes_, offset + 2)) + " is hidden from the label scan: ";
@@ -232,6 +251,7 @@ class Linter {
                          " as the first byte of a two-byte character");
   }
 
+  bool firstScenario_;
   std::string_view bytes_;
   std::filesystem::path folder_;
   std::vector<Piece> pieces_;
@@ -242,8 +262,9 @@ class Linter {
 
 }  // namespace
 
-std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder) {
-  return Linter(scenario, folder).run();
+std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder,
+                                  bool firstScenario) {
+  return Linter(scenario, folder, firstScenario).run();
 }
 
 }  // namespace rk::snr

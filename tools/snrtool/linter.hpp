@@ -16,8 +16,14 @@ struct Finding {
   std::string message;
 };
 
+// The scenario file that the engine starts with.
+constexpr const char* kFirstScenario = "seen0.snr";
+
 // folder is where the scenario lies: the files it names are looked up there,
-// as the engine looks them up in its working directory. Sorted by offset.
-std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder);
+// as the engine looks them up in its working directory. The first scenario
+// also must not show text before it has defined the text window. Sorted by
+// offset.
+std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder,
+                                  bool firstScenario);
 
 }  // namespace rk::snr

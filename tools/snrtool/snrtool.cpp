@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <strings.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,8 +67,9 @@ int runLint(const std::vector<std::string>& files) {
   bool clean = true;
   for (const std::string& file : files) {
     const std::string bytes = readFile(file);
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    for (const rk::snr::Finding& finding : rk::snr::lintScenario(bytes, folder)) {
+    const std::filesystem::path path(file);
+    const bool first = strcasecmp(path.filename().c_str(), rk::snr::kFirstScenario) == 0;
+    for (const rk::snr::Finding& finding : rk::snr::lintScenario(bytes, path.parent_path(), first)) {
       std::cout << file << ": offset " << finding.offset << ": " << finding.message << "\n";
       clean = false;
     }
