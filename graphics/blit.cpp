@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "graphics/color_map.hpp"
 
@@ -66,21 +67,36 @@ void copyIndexedToRgb(RgbView destination, const BackBuffer& source, const Clipp
   }
 }
 
+// Pictures repeat few colours: a small memo in front of the nearest-colour
+// search keeps the cost of most pixels to a multiply and a compare.
+class NearestIndexMemo {
+ public:
+  explicit NearestIndexMemo(const BackBuffer& buffer) : buffer_(buffer) {
+    std::fill(std::begin(keys_), std::end(keys_), kEmpty);
+  }
+  uint8_t operator()(uint32_t rgb) {
+    const size_t slot = (rgb * 2654435761u) >> (32 - kSlotBits);
+    if (keys_[slot] != rgb) {
+      keys_[slot] = rgb;
+      values_[slot] = nearestColorIndex(buffer_, rgb);
+    }
+    return values_[slot];
+  }
+
+ private:
+  static constexpr int kSlotBits = 12;
+  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour has this key
+  const BackBuffer& buffer_;
+  uint32_t keys_[1 << kSlotBits];
+  uint8_t values_[1 << kSlotBits];
+};
+
 void copyRgbToIndexed(BackBuffer& destination, RgbView source, const ClippedCopy& c) {
-  // Neighbouring pixels mostly share a colour: look each run up once.
-  uint32_t lastColor = 0xFFFFFFFFu;
-  uint8_t lastIndex = 0;
+  NearestIndexMemo nearest(destination);
   for (int i = 0; i < c.height; ++i) {
     const uint32_t* in = source.row(c.sourceY + i) + c.sourceX;
     uint8_t* out = destination.row(c.destinationY + i) + c.destinationX;
-    for (int x = 0; x < c.width; ++x) {
-      const uint32_t color = in[x] & 0xFFFFFFu;
-      if (color != lastColor) {
-        lastColor = color;
-        lastIndex = nearestColorIndex(destination, color);
-      }
-      out[x] = lastIndex;
-    }
+    for (int x = 0; x < c.width; ++x) out[x] = nearest(in[x] & 0xFFFFFFu);
   }
 }
 
