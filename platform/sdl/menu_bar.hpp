@@ -47,6 +47,10 @@ class MenuBar {
   // The selected item of the innermost open pop-up, or null.
   const MenuItem* selectedPopupItem() const;
 
+  // Where things are, in window coordinates.
+  Rect barItemRect(int index) const;
+  Rect openPopupItemRect(int level, int index) const { return popupItemRect(popups_[size_t(level)], index); }
+
   bool onBar(int x, int y) const { return y >= 0 && y < kHeight && x >= 0 && x < areaWidth_; }
   bool onOpenPopup(int x, int y) const;
 
@@ -74,7 +78,6 @@ class MenuBar {
     int selected = -1;
   };
 
-  Rect barItemRect(int index) const;
   int barItemAt(int x, int y) const;
   bool barItemSelectable(int index) const;
   int popupItemAt(const OpenPopup& popup, int y) const;

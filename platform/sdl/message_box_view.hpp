@@ -22,6 +22,8 @@ class MessageBoxView {
   MessageBoxView(std::string_view text, std::string caption, uint32_t type, int areaWidth, int areaHeight);
 
   const Rect& bounds() const { return bounds_; }
+  // OK first, then Cancel when there is one.
+  const Rect& buttonRect(int index) const { return buttons_[size_t(index)].rect; }
   bool hasCancel() const { return buttons_.size() > 1; }
   // 0 while the box is open, then kIdOk or kIdCancel.
   int answer() const { return answer_; }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/sdl/pictures.hpp"
@@ -14,11 +15,15 @@ namespace {
 // Room for a window manager's title bar and borders when choosing the scale.
 constexpr int kDecorationWidth = 16;
 constexpr int kDecorationHeight = 40;
+constexpr int kVideoTries = 5;
 
 SDL_Surface* surfaceOf(desktop::Picture& picture) {
   return SDL_CreateRGBSurfaceWithFormatFrom(picture.argb.data(), picture.width, picture.height, 32,
                                             picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
 }
+
+// The program has no log; a window that cannot open says why on stderr.
+void reportFailure(const char* what) { std::fprintf(stderr, "rinkaden: %s: %s\n", what, SDL_GetError()); }
 
 int floorDivide(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
@@ -56,7 +61,16 @@ bool SdlDisplay::open(const std::string& title) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // An X server can turn away a connection made just after another one
+  // closed (Xvfb does, now and then): a few tries before giving up.
+  int tries = 0;
+  while (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (++tries == kVideoTries) {
+      reportFailure("no video");
+      return false;
+    }
+    SDL_Delay(50);
+  }
   videoStarted_ = true;
 
   SDL_DisplayMode mode{};
@@ -80,6 +94,7 @@ bool SdlDisplay::open(const std::string& title) {
   window_ = SDL_CreateWindow(title.c_str(), x, y, pictureWidth_ * placement_.scale,
                              pictureHeight_ * placement_.scale, flags);
   if (!window_) {
+    reportFailure("no window");
     close();
     return false;
   }
@@ -90,6 +105,7 @@ bool SdlDisplay::open(const std::string& title) {
                                  pictureHeight_);
   }
   if (!texture_) {
+    reportFailure("no renderer");
     close();
     return false;
   }

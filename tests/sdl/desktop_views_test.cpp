@@ -1,0 +1,195 @@
+// The desktop's pieces that need no window: menu texts, text wrapping, the
+// message box and choice dialog layouts and answers, window placement, the
+// single-instance lock.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "platform/sdl/button_dialog_view.hpp"
+#include "platform/sdl/instance_lock.hpp"
+#include "platform/sdl/message_box_view.hpp"
+#include "platform/sdl/sdl_display.hpp"
+#include "resources/messages.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace rk::desktop {
+namespace {
+
+// Shift-JIS: "あ" and the half-width "ｱ".
+const std::string kA = "\x82\xA0";
+const std::string kHalfA = "\xB1";
+
+TEST(Mnemonic, AmpersandUnderlinesTheNextLetter) {
+  struct Case {
+    std::string text, shown;
+    int underlined;
+    char key;
+  };
+  const std::vector<Case> cases = {
+      {kMenuFile, "\xCC\xA7\xB2\xD9(F)", 5, 'f'},  // half-width katakana are one byte each
+      {kMenuMusic, "\x89\xB9\x8A\x79\x89\x89\x91\x74(M)", 9, 'm'},
+      {"A&&B", "A&B", -1, 0},
+      {"SAVE", "SAVE", -1, 0},
+  };
+  for (const Case& c : cases) {
+    const MnemonicText parsed = parseMnemonic(c.text);
+    EXPECT_EQ(parsed.shown, c.shown);
+    EXPECT_EQ(parsed.underlined, c.underlined);
+    EXPECT_EQ(parsed.key, c.key);
+  }
+  EXPECT_EQ(textWidth(parseMnemonic(kMenuTextSpeed).shown), 4 * 8 + 2 * 16 + 3 * 8);
+}
+
+TEST(WrapText, BreaksAtLineFeedsSpacesAndCharacters) {
+  struct Case {
+    std::string text;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", 400, {""}},
+      {"one\ntwo\r\nthree", 400, {"one", "two", "three"}},
+      {"file not open! LoadDIB", 15 * 8, {"file not open!", "LoadDIB"}},
+      {"abcdefgh", 3 * 8, {"abc", "def", "gh"}},
+      // A double-byte character is never split, whatever the width.
+      {kA + kA + kA, 40, {kA + kA, kA}},
+      {kHalfA + kA + kA, 24, {kHalfA + kA, kA}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text;
+}
+
+TEST(MessageBoxView, KeysAndButtonsGiveTheAnswers) {
+  struct Case {
+    uint32_t type;
+    std::string action;
+    int answer;
+  };
+  const std::vector<Case> cases = {
+      {0x10, "escape", kIdOk},    {0x30, "enter", kIdOk},     {0x40, "dismiss", kIdOk},
+      {0x21, "escape", kIdCancel}, {0x21, "enter", kIdOk},     {0x21, "dismiss", kIdCancel},
+      {0x21, "click0", kIdOk},     {0x21, "click1", kIdCancel}, {0x10, "click0", kIdOk},
+  };
+  for (const Case& c : cases) {
+    MessageBoxView box("text", "Rinkaden", c.type, 640, 485);
+    if (c.action == "escape") box.key(UiKey::Escape);
+    if (c.action == "enter") box.key(UiKey::Enter);
+    if (c.action == "dismiss") box.dismiss();
+    if (c.action.starts_with("click")) {
+      const Rect button = box.buttonRect(c.action.back() - '0');
+      box.pointerDown(button.x + 5, button.y + 5);
+      EXPECT_EQ(box.answer(), 0) << "a press alone answers nothing";
+      box.pointerUp(button.x + 5, button.y + 5);
+    }
+    EXPECT_EQ(box.answer(), c.answer) << c.type << " " << c.action;
+  }
+}
+
+TEST(MessageBoxView, ReleasingOffTheButtonAnswersNothing) {
+  MessageBoxView box("text", "Rinkaden", kMbOkCancel | kMbIconQuestion, 640, 485);
+  const Rect ok = box.buttonRect(0);
+  box.pointerDown(ok.x + 2, ok.y + 2);
+  EXPECT_TRUE(box.capturing());
+  box.pointerMove(ok.right() + 40, ok.y);
+  box.pointerUp(ok.right() + 40, ok.y);
+  EXPECT_EQ(box.answer(), 0);
+  EXPECT_FALSE(box.capturing());
+}
+
+TEST(MessageBoxView, CentredAndWrappedInsideTheWindow) {
+  const std::string longText(300, 'x');
+  MessageBoxView box(longText, "Rinkaden", kMbIconStop, 640, 485);
+  const Rect& b = box.bounds();
+  EXPECT_GE(b.x, 0);
+  EXPECT_LE(b.right(), 640);
+  EXPECT_LE(std::abs((b.x + b.right()) - 640), 1);
+  EXPECT_LE(std::abs((b.y + b.bottom()) - 485), 1);
+  EXPECT_FALSE(box.hasCancel());
+  // Two buttons, side by side and centred under the text.
+  MessageBoxView question("?", "Rinkaden", kMbOkCancel | kMbIconQuestion, 640, 485);
+  EXPECT_EQ(question.buttonRect(0).y, question.buttonRect(1).y);
+  EXPECT_LT(question.buttonRect(0).right(), question.buttonRect(1).x);
+  const int left = question.buttonRect(0).x - question.bounds().x;
+  const int right = question.bounds().right() - question.buttonRect(1).right();
+  EXPECT_LE(std::abs(left - right), 1);
+}
+
+TEST(ButtonDialogView, ButtonsSitInTheClientAreaAndClick) {
+  // Three options of at most 20 bytes: client 200 x 78; the engine asks for
+  // the outer size and buttons dialogWidth - 5 wide.
+  const int outerWidth = 200 + 2 * kFrameWidth;
+  const int outerHeight = 78 + 2 * kFrameWidth + kCaptionHeight;
+  ButtonDialogView dialog("\x91\x49\x91\xF0", outerWidth, outerHeight, 640, 485);
+  EXPECT_EQ(dialog.bounds().width, outerWidth);
+  EXPECT_EQ(dialog.bounds().height, outerHeight);
+  EXPECT_EQ(dialog.clientArea().width, 200);
+  EXPECT_EQ(dialog.clientArea().height, 78);
+  for (int i = 0; i < 3; ++i) {
+    dialog.addButton(DialogButton{"option", uint32_t(100 + i), 0, 26 * i, outerWidth - 5, 26});
+  }
+  const Rect client = dialog.clientArea();
+  dialog.pointerDown(client.x + 10, client.y + 26 + 10);
+  EXPECT_TRUE(dialog.capturing());
+  EXPECT_EQ(dialog.pointerUp(client.x + 10, client.y + 26 + 10), 101u);
+  // Pressed on one button, released on another: no click.
+  dialog.pointerDown(client.x + 10, client.y + 5);
+  EXPECT_EQ(dialog.pointerUp(client.x + 10, client.y + 52 + 5), std::nullopt);
+  // The part of a button past the client area is cut off.
+  dialog.pointerDown(client.right(), client.y + 5);
+  EXPECT_EQ(dialog.pointerUp(client.right(), client.y + 5), std::nullopt);
+}
+
+TEST(WindowPlacement, SmallScreensGetNoCaptionAndTheScaleFits) {
+  struct Case {
+    int screenWidth, screenHeight, usableWidth, usableHeight, requested;
+    bool borderless;
+    int scale, x, y;
+  };
+  const std::vector<Case> cases = {
+      // 640 x 480: 485 rows stick out: y = -5 / 2 = -2, rounded towards zero.
+      {640, 480, 640, 480, 0, true, 1, 0, -2},
+      {800, 480, 800, 480, 0, true, 1, 80, -2},
+      {640, 768, 640, 740, 0, true, 1, 0, 141},
+      {1024, 768, 1024, 740, 0, false, 1, 192, 141},
+      {1920, 1080, 1920, 1040, 0, false, 2, 320, 55},
+      {3840, 2160, 3840, 2100, 0, false, 4, 640, 110},
+      {1024, 768, 1024, 740, 3, false, 3, -448, -343},
+  };
+  for (const Case& c : cases) {
+    const WindowPlacement p =
+        placeWindow(c.screenWidth, c.screenHeight, c.usableWidth, c.usableHeight, 640, 485, c.requested);
+    EXPECT_EQ(p.borderless, c.borderless) << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_EQ(p.scale, c.scale) << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_EQ(p.x, c.x) << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_EQ(p.y, c.y) << c.screenWidth << "x" << c.screenHeight;
+  }
+}
+
+TEST(InstanceLock, ASecondCopyIsTurnedAwayUntilTheFirstEnds) {
+  test::TempDir runtime;
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedValue = saved ? saved : "";
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  EXPECT_EQ(InstanceLock::lockPath("RIN BY Vask"),
+            runtime.path().string() + "/rinkaden-RIN_BY_Vask-" + std::to_string(getuid()) + ".lock");
+  {
+    InstanceLock first, second, other;
+    EXPECT_FALSE(first.heldElsewhere("RIN BY Vask"));
+    EXPECT_TRUE(second.heldElsewhere("RIN BY Vask"));
+    EXPECT_FALSE(other.heldElsewhere("another class"));
+    first.release();
+    EXPECT_FALSE(second.heldElsewhere("RIN BY Vask"));
+  }
+  if (saved) {
+    setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
+}
+
+}  // namespace
+}  // namespace rk::desktop

@@ -1,0 +1,260 @@
+// The desktop backend in a real window on a real X display (the test runs
+// under Xvfb): what the engine draws is what the screen shows, and real
+// clicks and keys (xdotool) arrive as the engine's messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/sdl/sdl_platform.hpp"
+#include "resources/menu_ids.hpp"
+
+namespace rk {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+    pclose(pipe);
+  }
+  return output;
+}
+
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under xvfb-run)";
+    title_ = "Rinkaden test " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    platform_ = std::make_unique<SdlPlatform>();
+    ASSERT_TRUE(platform_->createMainWindow("RIN BY Vask", title_.c_str(), &DesktopWindow::windowProc, this));
+    platform_->showMainWindow();
+    // The X server maps the window in its own time.
+    ASSERT_TRUE(pumpUntil([&] {
+      window_ = commandOutput("xdotool search --onlyvisible --name '^" + title_ + "$' | head -1");
+      while (!window_.empty() && window_.back() == '\n') window_.pop_back();
+      return !window_.empty();
+    }));
+    // Keys go where the pointer is on a display without a window manager.
+    ASSERT_EQ(std::system(("xdotool mousemove --sync --window " + window_ + " 320 300").c_str()), 0);
+    pumpFor(100ms);
+    received_.clear();
+  }
+
+  void TearDown() override {
+    // Input still on its way would land in the next test's window.
+    for (std::thread& helper : helpers_) helper.join();
+  }
+
+  // xdotool runs beside the test, so the test keeps pumping while it acts.
+  void xdotoolLater(const std::string& arguments, double delaySeconds = 0.1) {
+    const std::string command = "sleep " + std::to_string(delaySeconds) + "; xdotool " + arguments;
+    helpers_.emplace_back([command] { (void)std::system(command.c_str()); });
+  }
+
+  static intptr_t windowProc(void* user, const Message& message) {
+    auto* self = static_cast<DesktopWindow*>(user);
+    self->received_.push_back(message);
+    if (self->onMessage_) self->onMessage_(message);
+    return 0;
+  }
+
+  void pumpOnce() {
+    while (platform_->peekMessage()) {
+      Message message;
+      if (!platform_->getMessage(message)) return;
+      platform_->dispatchMessage(message);
+    }
+  }
+  void pumpFor(std::chrono::milliseconds duration) {
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+      pumpOnce();
+      platform_->sleep(5);
+    }
+  }
+  bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5000ms) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+      pumpOnce();
+      if (done()) return true;
+      platform_->sleep(5);
+    }
+    return false;
+  }
+  bool receivedCommand(uint32_t id) const {
+    for (const Message& m : received_) {
+      if (m.type == MessageType::Command && m.param == id) return true;
+    }
+    return false;
+  }
+  std::vector<MessageType> buttonMessages() const {
+    std::vector<MessageType> buttons;
+    for (const Message& m : received_) {
+      if (m.type >= MessageType::LeftButtonDown && m.type <= MessageType::RightButtonUp) buttons.push_back(m.type);
+    }
+    return buttons;
+  }
+  // Window coordinates of the client area's (x, y).
+  static std::string at(int x, int y) { return std::to_string(x) + " " + std::to_string(y + desktop::MenuBar::kHeight); }
+
+  std::string title_;
+  std::unique_ptr<SdlPlatform> platform_;
+  std::string window_;
+  std::vector<Message> received_;
+  std::function<void(const Message&)> onMessage_;
+  std::vector<std::thread> helpers_;
+};
+
+TEST_F(DesktopWindow, TheScreenShowsWhatTheEngineDrew) {
+  uint32_t* pixels = platform_->windowPixels();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) pixels[y * kScreenWidth + x] = uint32_t(x * 0x10203 ^ y * 0x30201) & 0xFFFFFF;
+  }
+  platform_->windowChanged();
+  pumpFor(100ms);  // the next pumps present it
+
+  const std::string ppm = commandOutput("import -window " + window_ + " -depth 8 ppm:-");
+  int width = 0, height = 0, maximum = 0, headerLength = 0;
+  ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &headerLength), 3);
+  ASSERT_EQ(width, SdlPlatform::kPictureWidth);
+  ASSERT_EQ(height, SdlPlatform::kPictureHeight);
+  ASSERT_EQ(maximum, 255);
+  const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.data()) + headerLength + 1;
+  ASSERT_GE(ppm.size(), size_t(headerLength + 1 + width * height * 3));
+  int wrongFrame = 0, wrongMenu = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
+      const uint32_t shown = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+      if (y < desktop::MenuBar::kHeight) {
+        wrongMenu += shown != platform_->shownPicture()[size_t(y) * size_t(width) + size_t(x)];
+      } else {
+        wrongFrame += shown != pixels[(y - desktop::MenuBar::kHeight) * kScreenWidth + x];
+      }
+    }
+  }
+  EXPECT_EQ(wrongFrame, 0);
+  EXPECT_EQ(wrongMenu, 0);
+}
+
+TEST_F(DesktopWindow, ClicksInTheClientAreaReachTheWindowProcedure) {
+  xdotoolLater("mousemove --window " + window_ + " " + at(300, 200) + " click 1 click 3");
+  ASSERT_TRUE(pumpUntil([&] { return buttonMessages().size() >= 4; }));
+  EXPECT_EQ(buttonMessages(), (std::vector<MessageType>{MessageType::LeftButtonDown, MessageType::LeftButtonUp,
+                                                         MessageType::RightButtonDown, MessageType::RightButtonUp}));
+  EXPECT_TRUE(std::any_of(received_.begin(), received_.end(),
+                          [](const Message& m) { return m.type == MessageType::MouseMove; }));
+  // The menu bar is not the client area.
+  received_.clear();
+  xdotoolLater("mousemove --window " + window_ + " 600 8 click 1 click 3 mousemove --window " + window_ + " 320 300");
+  pumpFor(700ms);
+  EXPECT_TRUE(buttonMessages().empty());
+}
+
+TEST_F(DesktopWindow, MenuCommandsArriveFromMouseAndKeys) {
+  const desktop::Rect help = platform_->menu().barItemRect(5);
+  xdotoolLater("mousemove --window " + window_ + " " + std::to_string(help.x + 10) + " 10 click 1");
+  ASSERT_TRUE(pumpUntil([&] { return receivedCommand(kCmdHelp); }));
+
+  xdotoolLater("mousemove --window " + window_ + " 320 300 key alt+f Right Down Down Down Return");
+  ASSERT_TRUE(pumpUntil([&] { return receivedCommand(kCmdSaveSlot[3]); }));
+  EXPECT_FALSE(platform_->menu().active());
+
+  // A grey item cannot be chosen: Music OFF grey, Alt+M, Down, Enter does nothing.
+  platform_->enableMenuItem(kCmdMusicOff, false);
+  xdotoolLater("key alt+m Down Return Escape Escape");
+  pumpFor(800ms);
+  EXPECT_FALSE(receivedCommand(kCmdMusicOff));
+  EXPECT_FALSE(platform_->menu().active());
+}
+
+TEST_F(DesktopWindow, AltF4AsksTheWindowToClose) {
+  xdotoolLater("key alt+F4");
+  EXPECT_TRUE(pumpUntil([&] {
+    return std::any_of(received_.begin(), received_.end(), [](const Message& m) { return m.type == MessageType::Close; });
+  }));
+}
+
+TEST_F(DesktopWindow, MessageBoxesAnswerKeysAndClicksAndKeepDispatching) {
+  platform_->postMessage(Message{MessageType::Paint, 0, MessageTarget::MainWindow});
+  xdotoolLater("key Escape", 0.4);
+  EXPECT_EQ(platform_->messageBox("Cancel?", title_, kMbOkCancel | kMbIconQuestion), kIdCancel);
+  // The window procedure went on getting its messages while the box was open.
+  EXPECT_TRUE(std::any_of(received_.begin(), received_.end(), [](const Message& m) { return m.type == MessageType::Paint; }));
+
+  xdotoolLater("key Return", 0.4);
+  EXPECT_EQ(platform_->messageBox("OK?", title_, kMbOkCancel | kMbIconQuestion), kIdOk);
+  xdotoolLater("key Escape", 0.4);
+  EXPECT_EQ(platform_->messageBox("Stop.", title_, kMbIconStop), kIdOk);
+
+  const desktop::MessageBoxView layout("Which?", title_, kMbOkCancel | kMbIconQuestion, SdlPlatform::kPictureWidth,
+                                       SdlPlatform::kPictureHeight);
+  const desktop::Rect cancel = layout.buttonRect(1);
+  xdotoolLater("mousemove --window " + window_ + " " + std::to_string(cancel.x + 20) + " " +
+                   std::to_string(cancel.y + 10) + " click 1",
+               0.4);
+  EXPECT_EQ(platform_->messageBox("Which?", title_, kMbOkCancel | kMbIconQuestion), kIdCancel);
+}
+
+TEST_F(DesktopWindow, ChoiceDialogButtonsReachTheDialogProcedure) {
+  struct Choice {
+    SdlPlatform* platform;
+    std::vector<Message> received;
+  } choice{platform_.get(), {}};
+  constexpr int outerWidth = 200 + 2 * desktop::kFrameWidth;
+  constexpr int outerHeight = 78 + 2 * desktop::kFrameWidth + desktop::kCaptionHeight;
+  const DialogProc proc = [](void* user, const Message& message) -> intptr_t {
+    auto* self = static_cast<Choice*>(user);
+    self->received.push_back(message);
+    if (message.type == MessageType::DialogInit) {
+      for (int i = 0; i < 3; ++i) {
+        self->platform->addDialogButton(DialogButton{"option", uint32_t(100 + i), 0, 26 * i, outerWidth - 5, 26});
+      }
+    }
+    return 0;
+  };
+  ASSERT_TRUE(platform_->createButtonDialog("\x91\x49\x91\xF0", outerWidth, outerHeight, proc, &choice));
+  ASSERT_EQ(choice.received.size(), 1u);
+  EXPECT_EQ(choice.received[0].type, MessageType::DialogInit);
+
+  const desktop::ButtonDialogView layout("", outerWidth, outerHeight, SdlPlatform::kPictureWidth,
+                                         SdlPlatform::kPictureHeight);
+  const desktop::Rect client = layout.clientArea();
+  xdotoolLater("mousemove --window " + window_ + " " + std::to_string(client.x + 50) + " " +
+               std::to_string(client.y + 26 + 13) + " click 1 mousemove --window " + window_ + " " + at(20, 400) +
+               " click 1");
+  ASSERT_TRUE(pumpUntil([&] { return choice.received.size() >= 2 && buttonMessages().size() >= 2; }));
+  EXPECT_EQ(choice.received[1].type, MessageType::DialogCommand);
+  EXPECT_EQ(choice.received[1].param, 101u);
+  // Outside the dialog the main window still gets its clicks.
+  EXPECT_EQ(buttonMessages(), (std::vector<MessageType>{MessageType::LeftButtonDown, MessageType::LeftButtonUp}));
+
+  platform_->destroyButtonDialog();
+  EXPECT_EQ(choice.received.back().type, MessageType::DialogDestroy);
+  EXPECT_FALSE(platform_->addDialogButton(DialogButton{"late", 200, 0, 0, 10, 10}));
+}
+
+TEST_F(DesktopWindow, CursorAndClockBehave) {
+  EXPECT_EQ(platform_->setCursor(Cursor::Wait), Cursor::Arrow);
+  EXPECT_EQ(platform_->setCursor(Cursor::Arrow), Cursor::Wait);
+  const uint32_t start = platform_->tickCount();
+  platform_->sleep(30);
+  const uint32_t slept = platform_->tickCount() - start;
+  EXPECT_GE(slept, 30u);
+}
+
+}  // namespace
+}  // namespace rk
