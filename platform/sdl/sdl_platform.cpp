@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 #include "platform/files.hpp"
 #include "platform/sdl/sdl_display.hpp"
@@ -119,6 +120,11 @@ uint32_t SdlPlatform::windowId() const { return display_ ? display_->windowId() 
 bool SdlPlatform::peekMessage() {
   presentIfDue();
   pollEvents();
+  // A press and its release that arrived together (a touchpad tap, a
+  // synthetic click) end in two pump steps, so the engine, which looks at
+  // the button flags between steps, sees the button down.
+  const std::optional<MessageType> releaseDue = std::exchange(releaseDue_, std::nullopt);
+  if (releaseDue && !queue_.empty() && queue_.front().type == *releaseDue) return false;
   if (!queue_.empty()) {
     idlePolls_ = 0;
     return true;
@@ -142,6 +148,8 @@ bool SdlPlatform::getMessage(Message& message) {
   }
   message = queue_.front();
   queue_.pop_front();
+  if (message.type == MessageType::LeftButtonDown) releaseDue_ = MessageType::LeftButtonUp;
+  if (message.type == MessageType::RightButtonDown) releaseDue_ = MessageType::RightButtonUp;
   return message.type != MessageType::Quit;
 }
 

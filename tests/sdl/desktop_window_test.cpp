@@ -164,6 +164,21 @@ TEST_F(DesktopWindow, ClicksInTheClientAreaReachTheWindowProcedure) {
   EXPECT_TRUE(buttonMessages().empty());
 }
 
+TEST_F(DesktopWindow, APressAndReleaseTogetherTakeTwoPumpSteps) {
+  // The engine looks at the button flags between pump steps: a tap whose
+  // release came with its press must still show the button down once.
+  for (auto [down, up] : {std::pair{MessageType::LeftButtonDown, MessageType::LeftButtonUp},
+                          std::pair{MessageType::RightButtonDown, MessageType::RightButtonUp}}) {
+    received_.clear();
+    platform_->postMessage(Message{down, 0, MessageTarget::MainWindow});
+    platform_->postMessage(Message{up, 0, MessageTarget::MainWindow});
+    pumpOnce();
+    EXPECT_EQ(buttonMessages(), std::vector<MessageType>{down});
+    pumpOnce();
+    EXPECT_EQ(buttonMessages(), (std::vector<MessageType>{down, up}));
+  }
+}
+
 TEST_F(DesktopWindow, MenuCommandsArriveFromMouseAndKeys) {
   const desktop::Rect help = platform_->menu().barItemRect(5);
   xdotoolLater("mousemove --window " + window_ + " " + std::to_string(help.x + 10) + " 10 click 1");
