@@ -105,10 +105,13 @@ std::vector<uint8_t> writeMag(const MagFile& f) {
   std::vector<uint8_t> out(f.signature.begin(), f.signature.end());
   out.insert(out.end(), f.comment.begin(), f.comment.end());
 
-  const uint32_t afterPalette = uint32_t(kHeaderSize + f.palette.size());
-  const uint32_t flagA = f.flagAOffset.value_or(afterPalette);
-  const uint32_t flagB = f.flagBOffset.value_or(uint32_t(flagA + f.flagA.size()));
-  const uint32_t pixels = f.pixelOffset.value_or(uint32_t(flagB + f.flagB.size()));
+  // The streams follow the palette in this order; a given offset only changes the header.
+  const uint32_t flagAAt = uint32_t(kHeaderSize + f.palette.size());
+  const uint32_t flagBAt = uint32_t(flagAAt + f.flagA.size());
+  const uint32_t pixelsAt = uint32_t(flagBAt + f.flagB.size());
+  const uint32_t flagA = f.flagAOffset.value_or(flagAAt);
+  const uint32_t flagB = f.flagBOffset.value_or(flagBAt);
+  const uint32_t pixels = f.pixelOffset.value_or(pixelsAt);
 
   out.insert(out.end(), {0x00, 0x00, 0x00, f.screenMode});
   for (int16_t edge : {f.x0, f.y0, f.x1, f.y1}) put16(out, uint16_t(edge));

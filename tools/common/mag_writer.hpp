@@ -33,8 +33,9 @@ struct MagFile {
   int16_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   std::vector<uint8_t> palette;  // green, red, blue per entry
   std::vector<uint8_t> flagA, flagB, pixels;
-  // From the header's first byte; when absent, each stream follows the one
-  // before it (flag A right after the palette).
+  // The header's offsets, from its first byte. The streams are always
+  // written after the palette in this order; these only change what the
+  // header says (absent: where the stream was written).
   std::optional<uint32_t> flagAOffset, flagBOffset, pixelOffset;
 };
 

@@ -1,0 +1,42 @@
+// A platform with a window frame and nothing else: no messages, no input,
+// every dialog answered OK. Tests and benchmarks derive from it to give it
+// the clock they need.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace rk::test {
+
+class NullPlatform : public Platform {
+ public:
+  uint32_t tickCount() override { return 0; }
+  void sleep(uint32_t) override {}
+  bool anotherCopyRunning(const char*) override { return false; }
+  bool createMainWindow(const char*, const char*, WindowProc, void*) override { return true; }
+  void showMainWindow() override {}
+  uint32_t* windowPixels() override { return frame_.data(); }
+  void windowChanged() override {}
+  bool peekMessage() override { return false; }
+  bool getMessage(Message&) override { return true; }
+  void dispatchMessage(const Message&) override {}
+  void postMessage(const Message&) override {}
+  void postQuitMessage() override {}
+  void checkMenuItem(uint32_t, bool) override {}
+  void enableMenuItem(uint32_t, bool) override {}
+  int messageBox(const std::string&, const std::string&, uint32_t) override { return kIdOk; }
+  bool createButtonDialog(const std::string&, int, int, DialogProc, void*) override { return true; }
+  bool addDialogButton(const DialogButton&) override { return true; }
+  void destroyButtonDialog() override {}
+  Cursor setCursor(Cursor cursor) override { return cursor; }
+  void openHelp(const char*) override {}
+  void closeHelp(const char*) override {}
+
+ private:
+  std::vector<uint32_t> frame_ = std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0);
+};
+
+}  // namespace rk::test
