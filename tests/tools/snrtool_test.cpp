@@ -140,6 +140,7 @@ TEST(SnrDisassembler, WritesReadableScripts) {
                                 .flagCheck(3, '=', 1, "L2")
                                 .choice({{"Left", "L1"}, {"Right", "seen1.snr"}})
                                 .text("@A")
+                                .text("\x81\x40\x0F\x82\n\n")  // the trail bytes "@" and 0x0A are no command, no break
                                 .end();
   EXPECT_EQ(snr::disassemble(scenario.str()),
             "@WinSet 0 320 80 8\n"
@@ -148,7 +149,7 @@ TEST(SnrDisassembler, WritesReadableScripts) {
             "@WaitClick\n"
             "@FlagCheck 3 = 1 \"L2\"\n"
             "@Choice \"Left\" \"L1\" / \"Right\" \"seen1.snr\"\n"
-            "\\@A\\\n"
+            "\\@A　\\x0F\\x82\\x0A\n"
             "@End\n");
 }
 
@@ -183,7 +184,8 @@ TEST(SnrDisassembler, AwkwardFilesComeBackByteExact) {
   }
 }
 
-TEST(SnrDisassembler, GarbageComesBackByteExact) {
+TEST(SnrDisassembler, GarbageComesBackByteExactAndLints) {
+  test::TempDir dir;
   std::mt19937 random(1234);
   // Bytes that mean something to the format turn up often.
   const uint8_t interesting[] = {'@', 0x1A, 0x0A, 0x0E, 0x00, 0x81, 0xE0, 0x16, 0x11, '\\', '#', ' '};
@@ -197,6 +199,7 @@ TEST(SnrDisassembler, GarbageComesBackByteExact) {
         file[i + 1] = char(random() % 24);
       }
     ASSERT_EQ(roundTrip(file), file) << "round " << round;
+    snr::lintScenario(file, dir.path(), true);  // reads no byte outside the file (sanitizers)
   }
 }
 
@@ -291,6 +294,7 @@ TEST(SnrToolProgram, ExitStatusTellsCleanFromFindingsFromErrors) {
   EXPECT_FALSE(std::filesystem::exists(path("bad.snr")));
   EXPECT_EQ(run("lint " + path("good.snr") + " " + path("jumps.snr")), 1);
   EXPECT_EQ(run("lint " + path("missing.snr")), 2);
+  EXPECT_EQ(run("lint " + dir.path().string()), 2);
   EXPECT_EQ(run("asm " + path("good.txt")), 2);
   EXPECT_EQ(run("frobnicate"), 2);
 

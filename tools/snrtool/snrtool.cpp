@@ -29,6 +29,8 @@ struct FileError : std::runtime_error {
 };
 
 std::string readFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw FileError(path + " is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError("cannot read " + path);
   std::ostringstream bytes;
