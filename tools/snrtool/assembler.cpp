@@ -1,6 +1,5 @@
 #include "tools/snrtool/assembler.hpp"
 
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -294,7 +293,8 @@ std::string assembleCommand(const Line& line) {
   const size_t fixedCount = optionList ? fields.size() - 1 : fields.size();
   if (optionList ? tokens.size() < fixedCount : tokens.size() != fixedCount)
     line.fail(commandLabel(*number) + " takes " + std::to_string(fixedCount) +
-              " arguments, not " + std::to_string(tokens.size()));
+              (fixedCount == 1 ? " argument" : " arguments") + ", not " +
+              std::to_string(tokens.size()));
   for (size_t i = 0; i < fixedCount; ++i) {
     const FieldSpec& field = fields[i];
     if (field.kind == FieldKind::Name)

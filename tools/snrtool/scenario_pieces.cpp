@@ -1,6 +1,6 @@
 #include "tools/snrtool/scenario_pieces.hpp"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/command_table.hpp"
 #include "tools/snrtool/command_layout.hpp"
