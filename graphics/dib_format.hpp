@@ -30,12 +30,12 @@ LogicalPalette CreateDIBPalette(std::span<const uint8_t> packedDib);
 // A packed DIB that has passed the checks for drawing.
 struct DibPicture {
   int32_t width = 0;
-  int32_t height = 0;                // as stored: positive means bottom-up rows
-  int bitsPerPixel = 0;              // 1, 4 or 8
+  int32_t height = 0;                   // as stored: positive means bottom-up rows
+  int bitsPerPixel = 0;                 // 1, 4 or 8
   uint32_t compression = kDibUncompressed;
-  uint32_t colorCount = 0;           // at most 256
+  uint32_t colorCount = 0;              // at most 256
   std::span<const uint8_t> colorTable;  // colorCount entries: blue, green, red, reserved
-  std::span<const uint8_t> pixels;   // from the end of the colour table to the end of the block
+  std::span<const uint8_t> pixels;      // from the end of the colour table to the end of the block
 };
 
 // True, with picture filled, when the block can be drawn without reading past
