@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -57,7 +58,10 @@ namespace rk {
 inline int showMessage(EngineContext& context, const std::string& text, uint32_t type,
                        const char* caption = nullptr) {
   if (!context.window) return kIdOk;
-  return context.window->messageBox(text, caption ? caption : context.title, type);
+  if (caption) return context.window->messageBox(text, caption, type);
+  // The title field need not end in a NUL: never read past it.
+  const std::string title(context.title, strnlen(context.title, sizeof context.title));
+  return context.window->messageBox(text, title, type);
 }
 
 }  // namespace rk
