@@ -1,0 +1,60 @@
+#include "tests/sdl/game_process.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <thread>
+
+extern char** environ;
+
+namespace rk::test {
+
+namespace {
+
+std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+}  // namespace
+
+GameProcess::GameProcess(const std::filesystem::path& program, const std::filesystem::path& folder,
+                         const std::vector<std::string>& environment) {
+  std::vector<std::string> entries = environment;
+  for (char** variable = environ; *variable; ++variable) {
+    const std::string entry = *variable;
+    bool replaced = false;
+    for (const std::string& added : environment) replaced = replaced || nameOf(added) == nameOf(entry);
+    if (!replaced) entries.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  // The program takes the folder it is started in as the story's folder.
+  std::string command = "cd '" + folder.string() + "' && exec '" + program.string() + "'";
+  char shell[] = "sh", dashC[] = "-c";
+  char* argv[] = {shell, dashC, command.data(), nullptr};
+  if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;
+}
+
+GameProcess::~GameProcess() {
+  if (pid_ > 0 && status_ < 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+int GameProcess::waitForExit(std::chrono::milliseconds timeout) {
+  if (pid_ <= 0 || status_ >= 0) return status_;
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  do {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      return status_;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < end);
+  return -1;
+}
+
+}  // namespace rk::test

@@ -1,0 +1,277 @@
+// The game as a player meets it: the real program in a real window on an X
+// display, played with real clicks and keys (xdotool) from the first page
+// through a choice to Exit. At each click wait the window must show, pixel
+// for pixel, the frame that the engine composes at the same wait on the
+// headless backend (rinkaden-headless, same story, same answers).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/sdl/button_dialog_view.hpp"
+#include "platform/sdl/menu_bar.hpp"
+#include "platform/sdl/message_box_view.hpp"
+#include "platform/sdl/pictures.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+#include "resources/messages.hpp"
+#include "tests/sdl/game_process.hpp"
+#include "tests/sdl/pointer_shape.hpp"
+#include "tests/sdl/rgb_picture.hpp"
+#include "tests/support/scenario_builder.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tools/common/bmp_writer.hpp"
+
+namespace rk {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::Area;
+using test::RgbPicture;
+
+constexpr const char* kTitle = "Rinkaden";
+constexpr int kMenuHeight = desktop::MenuBar::kHeight;
+
+// The text window: 36 cells by 4 lines, inside a frame 8 pixels wide.
+constexpr int kTextX = 40, kTextY = 360, kColumns = 36, kRows = 4;
+constexpr int kFrameX = kTextX - 8, kFrameY = kTextY - 8;
+
+// A 3-3-2 colour cube, with white at 255 for the text.
+std::vector<tools::BmpColor> storyColors() {
+  std::vector<tools::BmpColor> colors(256);
+  for (int i = 0; i < 256; ++i) {
+    colors[size_t(i)] = tools::BmpColor{uint8_t(i & 0xE0), uint8_t((i << 3) & 0xE0), uint8_t((i << 6) & 0xC0)};
+  }
+  colors[255] = tools::BmpColor{255, 255, 255};
+  return colors;
+}
+
+tools::BmpPicture picture(int width, int height, const std::function<uint8_t(int, int)>& colorAt) {
+  tools::BmpPicture bmp;
+  bmp.width = width;
+  bmp.height = height;
+  bmp.colors = storyColors();
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) bmp.indices.push_back(colorAt(x, y));
+  }
+  return bmp;
+}
+
+// Text pages that end in click waits (one by command, one by a full page),
+// a choice of three, the chosen branch's page, then the end.
+test::Scenario story() {
+  test::Scenario s;
+  s.bgShow(0, 0, "bg.bmp", 0).screenShow(0);
+  s.winSet(kTextX, kTextY, kColumns, kRows).winLoad(kFrameX, kFrameY, "win.bmp");
+  s.text("Page one: a background, a frame\nand \x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD.").waitClick();
+  s.cls().text("Line one\nLine two\nLine three\nLine four\n");
+  s.choice({{"Red", "L1"}, {"Green", "L2"}, {"Blue", "L3"}});
+  s.label(1).text("Red was chosen.").waitClick().jump("L9");
+  s.label(2).text("Green was chosen.").waitClick().jump("L9");
+  s.label(3).text("Blue was chosen.").waitClick().jump("L9");
+  s.label(9).cls().text("The end.").waitClick().end();
+  return s;
+}
+
+void writeStory(const test::TempDir& dir) {
+  dir.write("story/palette.pal", tools::writeBmp(picture(16, 16, [](int x, int y) { return uint8_t(y * 16 + x); })));
+  dir.write("story/bg.bmp", tools::writeBmp(picture(kScreenWidth, kScreenHeight, [](int x, int y) {
+              return uint8_t((x / 16 + (y / 16) * 7) % 255);
+            })));
+  const int frameWidth = kColumns * 8 + 16, frameHeight = kRows * 16 + 16;
+  dir.write("story/win.bmp", tools::writeBmp(picture(frameWidth, frameHeight, [&](int x, int y) {
+              const bool inner = x >= 8 && y >= 8 && x < frameWidth - 8 && y < frameHeight - 8;
+              return uint8_t(inner ? 0 : (x + y) % 2 ? 0x03 : 0x1F);
+            })));
+  dir.write("story/seen0.snr", story().bytes());
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
+    pclose(pipe);
+  }
+  while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
+  return output;
+}
+
+bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    std::this_thread::sleep_for(30ms);
+  }
+  return done();
+}
+
+class StoryPlaythrough : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
+    writeStory(dir_);
+    playHeadless();
+  }
+
+  // The reference: the same story and answers on the virtual clock. The
+  // sleep holds the close request back until the page after the choice is
+  // typed out: a close fits any wait, a character's delay too.
+  void playHeadless() {
+    dir_.write("input.txt", std::string("click\nclick\nchoose 2\nsleep 2000\nclose\ncancel\nmenu 3\nok\n"));
+    const std::string command = std::string(RINKADEN_HEADLESS_PROGRAM) + " --input " + path("input.txt") +
+                                " --trace " + path("trace.jsonl") + " --frames " + path("frames") + " --store " +
+                                path("headless-store") + " " + path("story") + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream trace(dir_.path() / "trace.jsonl");
+    for (std::string line; std::getline(trace, line);) {
+      const nlohmann::json event = nlohmann::json::parse(line);
+      if (event["ev"] == "choice") {
+        choiceWidth_ = event["width"];
+        choiceHeight_ = event["height"];
+      }
+    }
+    ASSERT_GT(choiceWidth_, 0);
+  }
+
+  RgbPicture frame(int number) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.png", number);
+    RgbPicture picture = test::readPng(dir_.path() / "frames" / name);
+    EXPECT_EQ(picture.width, kScreenWidth) << name;
+    EXPECT_EQ(picture.height, kScreenHeight) << name;
+    return picture;
+  }
+
+  std::string path(const std::string& name) const { return (dir_.path() / name).string(); }
+
+  // Moves the pointer to (x, y) of the window and clicks there; y counts from the window's top (the menu bar).
+  bool clickAt(int x, int y) const {
+    return xdotool("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
+                   " click 1");
+  }
+  bool moveIntoClientArea() const {
+    return xdotool("mousemove --window " + window_ + " 320 " + std::to_string(kMenuHeight + 200));
+  }
+
+  bool showsWaitCursor() {
+    int hotX = 0, hotY = 0;
+    const desktop::Picture hourglass = desktop::waitCursorPicture(hotX, hotY);
+    const auto shape = pointer_.shape();
+    return shape && *shape == test::PointerShape{hourglass.width, hourglass.height, hotX, hotY};
+  }
+
+  // Waits for the click wait whose frame is expected: the wait cursor shows
+  // (the wait has begun, so a click now counts) and the window shows the frame.
+  // Returns how many pixels of the last screenshot differ from it.
+  int differenceAtClickWait(const RgbPicture& expected) {
+    int differing = expected.width * expected.height;
+    RgbPicture shown;
+    waitUntil(
+        [&] {
+          if (!showsWaitCursor()) return false;
+          shown = test::screenshotOfWindow(window_);
+          differing = test::differingPixels(shown, 0, kMenuHeight, expected);
+          return differing == 0;
+        },
+        20s);
+    // Left in the test's working folder, to look at.
+    if (differing != 0 && !shown.empty()) {
+      test::writePpm(shown, "story_playthrough_shown.ppm");
+      test::writePpm(expected, "story_playthrough_expected.ppm");
+    }
+    return differing;
+  }
+
+  test::TempDir dir_;
+  std::string window_;
+  test::PointerWatcher pointer_;
+  int choiceWidth_ = 0, choiceHeight_ = 0;
+};
+
+TEST_F(StoryPlaythrough, ClicksThroughPagesAndAChoiceShowingTheEnginesFramesThenExits) {
+  ASSERT_TRUE(pointer_.connected());
+  test::TempDir store, runtime;
+  test::GameProcess game(RINKADEN_GAME_PROGRAM, dir_.path() / "story",
+                         {"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + store.path().string(),
+                          "XDG_RUNTIME_DIR=" + runtime.path().string()});
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        window_ = commandOutput("xdotool search --onlyvisible --name '^" + std::string(kTitle) + "$' | head -1");
+        return !window_.empty();
+      },
+      10s));
+  const RgbPicture first = test::screenshotOfWindow(window_);
+  ASSERT_EQ(first.width, SdlPlatform::kPictureWidth);
+  ASSERT_EQ(first.height, SdlPlatform::kPictureHeight);
+  ASSERT_TRUE(moveIntoClientArea());
+
+  // Page one ends in a click wait by command, page two in a full page.
+  EXPECT_EQ(differenceAtClickWait(frame(1)), 0);
+  ASSERT_TRUE(xdotool("click 1"));
+  EXPECT_EQ(differenceAtClickWait(frame(2)), 0);
+  ASSERT_TRUE(xdotool("click 1"));
+
+  // The choice: its dialog over the engine's frame; "Green" is the second button.
+  const desktop::ButtonDialogView dialog("", choiceWidth_, choiceHeight_, SdlPlatform::kPictureWidth,
+                                         SdlPlatform::kPictureHeight);
+  const Area dialogInFrame{dialog.bounds().x, dialog.bounds().y - kMenuHeight, dialog.bounds().width,
+                           dialog.bounds().height};
+  const RgbPicture atChoice = frame(3);
+  RgbPicture shown;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        shown = test::screenshotOfWindow(window_);
+        return test::differingPixels(shown, 0, kMenuHeight, atChoice, dialogInFrame) == 0 &&
+               test::differingPixels(shown, 0, kMenuHeight, atChoice) > 0;
+      },
+      20s));
+  const desktop::Rect client = dialog.clientArea();
+  ASSERT_TRUE(clickAt(client.x + (choiceWidth_ - 5) / 2, client.y + 26 + 13));
+  ASSERT_TRUE(moveIntoClientArea());
+  const RgbPicture afterChoice = frame(4);
+  EXPECT_EQ(differenceAtClickWait(afterChoice), 0);
+
+  // Alt+F4 asks; Cancel keeps the game where it was.
+  const std::string prompt = std::string(kTitle) + kMsgQuitPromptSuffix;
+  const desktop::MessageBoxView box(prompt, kTitle, kMbOkCancel | kMbIconQuestion, SdlPlatform::kPictureWidth,
+                                    SdlPlatform::kPictureHeight);
+  const Area boxArea{box.bounds().x, box.bounds().y, box.bounds().width, box.bounds().height};
+  const RgbPicture beforeBox = test::screenshotOfWindow(window_);
+  const auto boxShown = [&] {
+    return waitUntil([&] { return test::differingPixelsIn(test::screenshotOfWindow(window_), beforeBox, boxArea) > 0; },
+                     10s);
+  };
+  ASSERT_TRUE(xdotool("key alt+F4 keyup alt"));
+  ASSERT_TRUE(boxShown());
+  ASSERT_TRUE(clickAt(box.buttonRect(1).x + 10, box.buttonRect(1).y + 5));
+  ASSERT_TRUE(moveIntoClientArea());
+  EXPECT_EQ(differenceAtClickWait(afterChoice), 0);
+  EXPECT_EQ(game.waitForExit(0ms), -1);
+
+  // File, Exit from the menu bar; OK ends the program with 0.
+  desktop::MenuBar menu(desktop::gameMenu(), SdlPlatform::kPictureWidth, SdlPlatform::kPictureHeight);
+  const desktop::Rect file = menu.barItemRect(0);
+  menu.pointerDown(file.x + file.width / 2, file.y + file.height / 2);
+  const desktop::Rect exit = menu.openPopupItemRect(0, 3);
+  ASSERT_TRUE(clickAt(file.x + file.width / 2, file.y + file.height / 2));
+  ASSERT_TRUE(clickAt(exit.x + exit.width / 2, exit.y + exit.height / 2));
+  ASSERT_TRUE(boxShown());
+  ASSERT_TRUE(clickAt(box.buttonRect(0).x + 10, box.buttonRect(0).y + 5));
+  EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
+}  // namespace
+}  // namespace rk
