@@ -22,7 +22,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
     : startTick_(options.startTick),
       timeLimit_(options.timeLimit),
       input_(std::move(options.input)),
-      frame_(size_t(kScreenWidth) * size_t(kScreenHeight), 0),
+      frame_(std::make_unique<uint32_t[]>(kFramePixels)),  // black
       trace_(options.trace),
       framesDir_(std::move(options.framesDir)) {}
 
@@ -71,7 +71,15 @@ void HeadlessPlatform::startPump() {
   if (pumpedBefore_ && !sleptSincePump_) advance(1);
   pumpedBefore_ = true;
   inPump_ = true;
+  // Past the limit every pump sees the quit message, even when a wait that
+  // ignores its result (the staff roll's click wait) has swallowed one.
+  if (limitPassed_ && !quitQueued()) postQuitMessage();
   serveInput(currentWait());
+}
+
+bool HeadlessPlatform::quitQueued() const {
+  return std::any_of(queue_.begin(), queue_.end(),
+                     [](const Message& m) { return m.type == MessageType::Quit; });
 }
 
 bool HeadlessPlatform::getMessage(Message& message) {
@@ -137,77 +145,79 @@ bool HeadlessPlatform::clickInProgress() const {
                      [](const Message& m) { return isButtonUp(m.type); });
 }
 
-// A click wait waits for the actions that fit it, even when a `sleep` holds them back.
-bool HeadlessPlatform::clickWaitHolds() const {
-  if (clickInProgress()) return true;
+// A click wait or a choice waits for the next action when it fits there,
+// even while a `sleep` holds it back, rather than take its default.
+bool HeadlessPlatform::waitHolds(WaitKind wait) const {
+  if (wait == WaitKind::ClickWait && clickInProgress()) return true;
   const InputAction* next = firstActionAfterSleeps();
-  if (!next) return false;
-  switch (next->kind) {
-    case InputKind::Click:
-    case InputKind::RightClick:
+  return next && fits(*next, wait);
+}
+
+bool HeadlessPlatform::fits(const InputAction& action, WaitKind wait) {
+  switch (action.kind) {
     case InputKind::Menu:
     case InputKind::Close:
       return true;
+    case InputKind::Click:
+    case InputKind::RightClick:
+      return wait == WaitKind::ClickWait;
+    case InputKind::Choose:
+      return wait == WaitKind::Choice;
     default:
-      return false;
+      return false;  // message box answers; `sleep` is taken before
   }
-}
-
-bool HeadlessPlatform::choiceHolds() const {
-  const InputAction* next = firstActionAfterSleeps();
-  if (!next) return false;
-  return next->kind == InputKind::Choose || next->kind == InputKind::Menu ||
-         next->kind == InputKind::Close;
 }
 
 void HeadlessPlatform::serveInput(WaitKind wait) {
+  bool acted = false;
   while (!clickInProgress() && nextAction_ < input_.size() && elapsed_ >= notBefore_) {
     const InputAction& action = input_[nextAction_];
-    switch (action.kind) {
-      case InputKind::Sleep:
-        ++nextAction_;
-        notBefore_ = elapsed_ + action.value;
-        continue;
-      case InputKind::Menu:
-        ++nextAction_;
-        // A grey item cannot be chosen: the action is used up all the same.
-        if (menu_.enabled(action.value))
-          postMessage(Message{MessageType::Command, action.value, MessageTarget::MainWindow});
-        continue;
-      case InputKind::Close:
-        ++nextAction_;
-        postMessage(Message{MessageType::Close, 0, MessageTarget::MainWindow});
-        continue;
-      case InputKind::Click:
-      case InputKind::RightClick:
-        if (wait != WaitKind::ClickWait) break;
-        ++nextAction_;
-        if (action.kind == InputKind::Click)
-          addClick(MessageType::LeftButtonDown, MessageType::LeftButtonUp, elapsed_);
-        else
-          addClick(MessageType::RightButtonDown, MessageType::RightButtonUp, elapsed_);
-        break;
-      case InputKind::Choose:
-        if (wait != WaitKind::Choice) break;
-        ++nextAction_;
-        pressButton(action.value);
-        break;
-      case InputKind::Ok:
-      case InputKind::Cancel:
-        break;
+    if (action.kind == InputKind::Sleep) {
+      ++nextAction_;
+      notBefore_ = elapsed_ + action.value;
+      continue;
     }
-    break;  // a press, or an action that waits for another point
+    if (!fits(action, wait)) break;
+    ++nextAction_;
+    acted = true;
+    if (!apply(action)) break;
   }
-  giveDefault(wait);
+  // The engine sees what an action did before a default follows it.
+  if (!acted) giveDefault(wait);
+}
+
+// False after a press: one press a pump.
+bool HeadlessPlatform::apply(const InputAction& action) {
+  switch (action.kind) {
+    case InputKind::Menu:
+      // A grey item cannot be chosen: the action is used up all the same.
+      if (menu_.enabled(action.value))
+        postMessage(Message{MessageType::Command, action.value, MessageTarget::MainWindow});
+      return true;
+    case InputKind::Close:
+      postMessage(Message{MessageType::Close, 0, MessageTarget::MainWindow});
+      return true;
+    case InputKind::Click:
+      addClick(MessageType::LeftButtonDown, MessageType::LeftButtonUp, elapsed_);
+      return false;
+    case InputKind::RightClick:
+      addClick(MessageType::RightButtonDown, MessageType::RightButtonUp, elapsed_);
+      return false;
+    case InputKind::Choose:
+      pressButton(action.value);
+      return false;
+    default:
+      return true;
+  }
 }
 
 void HeadlessPlatform::giveDefault(WaitKind wait) {
-  if (wait == WaitKind::ClickWait && !clickWait_.defaultGiven && !clickWaitHolds()) {
+  if (wait == WaitKind::ClickWait && !clickWait_.defaultGiven && !waitHolds(wait)) {
     clickWait_.defaultGiven = true;
     addClick(MessageType::LeftButtonDown, MessageType::LeftButtonUp,
              clickWait_.startedAt + kDefaultClickDelay);
   }
-  if (wait == WaitKind::Choice && !dialog_.answered && !choiceHolds()) {
+  if (wait == WaitKind::Choice && !dialog_.answered && !waitHolds(wait)) {
     if (!dialog_.buttons.empty()) pressButton(1);
     dialog_.answered = true;  // a choice without buttons waits for a load or the end
   }
@@ -322,7 +332,7 @@ bool HeadlessPlatform::writeFrame() {
   if (framesDir_.empty()) return false;
   char name[32];
   std::snprintf(name, sizeof name, "%04d.png", framesWritten_ + 1);
-  if (!writePngFrame(framesDir_ + "/" + name, frame_.data(), kScreenWidth, kScreenHeight))
+  if (!writePngFrame(framesDir_ + "/" + name, frame_.get(), kScreenWidth, kScreenHeight))
     return false;
   ++framesWritten_;
   traceEvent("frame", {{"file", name}});

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,7 @@ struct HeadlessOptions {
   std::vector<InputAction> input;
   std::ostream* trace = nullptr;  // JSON lines; none when null
   std::string framesDir;          // where 0001.png, 0002.png, ... go; none when empty
-  uint64_t timeLimit = 600000;    // virtual ms; once passed, the quit message is posted
+  uint64_t timeLimit = 600000;    // virtual ms; once passed, every pump gets the quit message
   uint32_t startTick = 0;         // the clock's first value (tests start it near the wrap)
 };
 
@@ -56,7 +58,7 @@ class HeadlessPlatform final : public Platform {
   bool createMainWindow(const char* windowClass, const char* title, WindowProc proc,
                         void* user) override;
   void showMainWindow() override { windowShown_ = true; }
-  uint32_t* windowPixels() override { return frame_.data(); }
+  uint32_t* windowPixels() override { return frame_.get(); }
   void windowChanged() override {}
   bool peekMessage() override;
   bool getMessage(Message& message) override;
@@ -82,8 +84,8 @@ class HeadlessPlatform final : public Platform {
   bool menuChecked(uint32_t id) const { return menu_.checked(id); }
   bool menuEnabled(uint32_t id) const { return menu_.enabled(id); }
   Cursor cursor() const { return cursor_; }
-  RgbView frame() { return RgbView{frame_.data(), kScreenWidth, kScreenHeight}; }
-  const std::vector<uint32_t>& framePixels() const { return frame_; }
+  RgbView frame() { return RgbView{frame_.get(), kScreenWidth, kScreenHeight}; }
+  std::span<const uint32_t> framePixels() const { return {frame_.get(), kFramePixels}; }
   int framesWritten() const { return framesWritten_; }
   bool windowCreated() const { return windowProc_ != nullptr; }
   bool windowShown() const { return windowShown_; }
@@ -117,13 +119,15 @@ class HeadlessPlatform final : public Platform {
   void advance(uint64_t milliseconds);
   void postDueClicks();
   void startPump();
+  bool quitQueued() const;
   void serveInput(WaitKind wait);
+  static bool fits(const InputAction& action, WaitKind wait);
+  bool apply(const InputAction& action);
   void giveDefault(WaitKind wait);
   WaitKind currentWait() const;
   const InputAction* firstActionAfterSleeps() const;
   bool clickInProgress() const;
-  bool clickWaitHolds() const;
-  bool choiceHolds() const;
+  bool waitHolds(WaitKind wait) const;
   void addClick(MessageType down, MessageType up, uint64_t pressAt);
   void pressButton(uint32_t number);
   void beginClickWait();
@@ -151,7 +155,8 @@ class HeadlessPlatform final : public Platform {
   void* windowUser_ = nullptr;
   std::string windowTitle_;
   bool windowShown_ = false;
-  std::vector<uint32_t> frame_;
+  static constexpr size_t kFramePixels = size_t(kScreenWidth) * size_t(kScreenHeight);
+  std::unique_ptr<uint32_t[]> frame_;
   std::deque<Message> queue_;
 
   struct ClickWaitState {

@@ -179,14 +179,16 @@ TEST(HeadlessClock, WrapsAroundAndTimedWaitsStillEnd) {
   EXPECT_EQ(engine.find(MT::LeftButtonUp)->time - engine.find(MT::LeftButtonDown)->time, 50u);
 }
 
-TEST(HeadlessClock, PassingTheLimitPostsQuitOnce) {
+TEST(HeadlessClock, PassingTheLimitQuitsEveryWaitFromThenOn) {
   HeadlessOptions options;
   options.timeLimit = 100;
   Engine engine(std::move(options));
   EXPECT_FALSE(engine.busyWait(1000));
   EXPECT_TRUE(engine.platform.limitPassed());
   EXPECT_EQ(engine.platform.elapsed(), 101u);
-  EXPECT_TRUE(engine.pump()) << "the quit message is posted once";
+  // A wait that ignored the quit message must not let the run go on for ever.
+  EXPECT_FALSE(engine.clickWait());
+  EXPECT_FALSE(engine.pump());
 }
 
 TEST(HeadlessClock, AWaitEndingExactlyAtTheLimitIsWithinIt) {
