@@ -25,9 +25,9 @@
 #include "tests/sdl/game_process.hpp"
 #include "tests/sdl/pointer_shape.hpp"
 #include "tests/sdl/rgb_picture.hpp"
+#include "tests/sdl/story_folder.hpp"
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tools/common/bmp_writer.hpp"
 
 namespace rk {
 namespace {
@@ -40,37 +40,14 @@ using test::RgbPicture;
 constexpr const char* kTitle = "Rinkaden";
 constexpr int kMenuHeight = desktop::MenuBar::kHeight;
 
-// The text window: 36 cells by 4 lines, inside a frame 8 pixels wide.
-constexpr int kTextX = 40, kTextY = 360, kColumns = 36, kRows = 4;
-constexpr int kFrameX = kTextX - 8, kFrameY = kTextY - 8;
-
-// A 3-3-2 colour cube, with white at 255 for the text.
-std::vector<tools::BmpColor> storyColors() {
-  std::vector<tools::BmpColor> colors(256);
-  for (int i = 0; i < 256; ++i) {
-    colors[size_t(i)] = tools::BmpColor{uint8_t(i & 0xE0), uint8_t((i << 3) & 0xE0), uint8_t((i << 6) & 0xC0)};
-  }
-  colors[255] = tools::BmpColor{255, 255, 255};
-  return colors;
-}
-
-tools::BmpPicture picture(int width, int height, const std::function<uint8_t(int, int)>& colorAt) {
-  tools::BmpPicture bmp;
-  bmp.width = width;
-  bmp.height = height;
-  bmp.colors = storyColors();
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) bmp.indices.push_back(colorAt(x, y));
-  }
-  return bmp;
-}
+const test::TextWindow kWindow;
 
 // Text pages that end in click waits (one by command, one by a full page),
 // a choice of three, the chosen branch's page, then the end.
 test::Scenario story() {
   test::Scenario s;
   s.bgShow(0, 0, "bg.bmp", 0).screenShow(0);
-  s.winSet(kTextX, kTextY, kColumns, kRows).winLoad(kFrameX, kFrameY, "win.bmp");
+  s.winSet(kWindow.x, kWindow.y, kWindow.columns, kWindow.rows).winLoad(kWindow.frameX(), kWindow.frameY(), "win.bmp");
   s.text("Page one: a background, a frame\nand \x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD.").waitClick();
   s.cls().text("Line one\nLine two\nLine three\nLine four\n");
   s.choice({{"Red", "L1"}, {"Green", "L2"}, {"Blue", "L3"}});
@@ -79,19 +56,6 @@ test::Scenario story() {
   s.label(3).text("Blue was chosen.").waitClick().jump("L9");
   s.label(9).cls().text("The end.").waitClick().end();
   return s;
-}
-
-void writeStory(const test::TempDir& dir) {
-  dir.write("story/palette.pal", tools::writeBmp(picture(16, 16, [](int x, int y) { return uint8_t(y * 16 + x); })));
-  dir.write("story/bg.bmp", tools::writeBmp(picture(kScreenWidth, kScreenHeight, [](int x, int y) {
-              return uint8_t((x / 16 + (y / 16) * 7) % 255);
-            })));
-  const int frameWidth = kColumns * 8 + 16, frameHeight = kRows * 16 + 16;
-  dir.write("story/win.bmp", tools::writeBmp(picture(frameWidth, frameHeight, [&](int x, int y) {
-              const bool inner = x >= 8 && y >= 8 && x < frameWidth - 8 && y < frameHeight - 8;
-              return uint8_t(inner ? 0 : (x + y) % 2 ? 0x03 : 0x1F);
-            })));
-  dir.write("story/seen0.snr", story().bytes());
 }
 
 std::string commandOutput(const std::string& command) {
@@ -121,7 +85,7 @@ class StoryPlaythrough : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
-    writeStory(dir_);
+    test::writeStoryFolder(dir_.path() / "story", kWindow, story().bytes());
     playHeadless();
   }
 
