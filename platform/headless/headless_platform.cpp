@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/headless/cp932_text.hpp"
 #include "platform/headless/png_frame.hpp"
