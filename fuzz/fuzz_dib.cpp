@@ -12,7 +12,7 @@
 #include "graphics/dib.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  rk::fuzz::writeInput("in.bmp", data, size);
+  rk::fuzz::writeBmpInput("in.bmp", data, size);
   rk::fuzz::LoaderRun run;
   const int x = size > 0 ? int8_t(data[0]) * 8 : 0;
   const int y = size > 1 ? int8_t(data[1]) * 8 : 0;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/context.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -33,6 +34,17 @@ inline void writeInput(const char* name, const uint8_t* data, size_t size) {
   enterPrivateFolder();
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+}
+
+// A BMP file is refused unless its size field is its length, which almost
+// every mutation breaks. The reserved bytes (6 to 9) are never examined, so
+// one bit of them asks for the field to be made right, and inputs that grow
+// or shrink still reach the drawing.
+inline void writeBmpInput(const char* name, const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+  if (size >= 7 && (bytes[6] & 1))
+    for (int i = 0; i < 4; ++i) bytes[2 + size_t(i)] = uint8_t(uint32_t(size) >> (8 * i));
+  writeInput(name, bytes.data(), bytes.size());
 }
 
 struct LoaderRun {
