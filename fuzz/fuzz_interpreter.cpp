@@ -38,28 +38,54 @@ std::vector<uint8_t> picture(int width, int height) {
   return rk::tools::writeBmp(bmp);
 }
 
-// Made once: the scenario file is rewritten for each input.
-fs::path storyFolder() {
-  std::string pattern = (fs::temp_directory_path() / "rinkaden-fuzz-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  const fs::path folder = pattern;
-  writeFile(folder / "palette.pal", picture(16, 16));
-  writeFile(folder / "a.bmp", picture(64, 48));
-  writeFile(folder / "win.bmp", picture(200, 60));
-  writeFile(folder / "hcg" / "Event1.bmp", picture(32, 32));
-  writeFile(folder / "back" / "Staff.bmp", picture(40, 500));
-  fs::create_directories(folder / "store");
-  setenv("XDG_DATA_HOME", (folder / "store").c_str(), 1);
-  fs::current_path(folder);
-  return folder;
-}
+// Made once, removed at exit: the scenario file is rewritten for each input.
+class StoryFolder {
+ public:
+  StoryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "rinkaden-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path_ = pattern;
+    writeFile(path_ / "palette.pal", picture(16, 16));
+    writeFile(path_ / "a.bmp", picture(64, 48));
+    writeFile(path_ / "win.bmp", picture(200, 60));
+    writeFile(path_ / "hcg" / "Event1.bmp", picture(32, 32));
+    writeFile(path_ / "back" / "Staff.bmp", picture(40, 500));
+    fs::create_directories(path_ / "store");
+    setenv("XDG_DATA_HOME", (path_ / "store").c_str(), 1);
+  }
+  ~StoryFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// The engine reads its files from the working directory; libFuzzer's own
+// relative paths (corpus, artifacts) need the caller's, so switch for the run only.
+class ScopedWorkingDirectory {
+ public:
+  explicit ScopedWorkingDirectory(const fs::path& dir) : previous_(fs::current_path()) {
+    fs::current_path(dir);
+  }
+  ~ScopedWorkingDirectory() {
+    std::error_code ec;
+    fs::current_path(previous_, ec);
+  }
+
+ private:
+  fs::path previous_;
+};
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const fs::path folder = storyFolder();
-  writeFile(folder / "seen0.snr", std::vector<uint8_t>(data, data + size));
+  static const StoryFolder folder;
+  writeFile(folder.path() / "seen0.snr", std::vector<uint8_t>(data, data + size));
 
+  ScopedWorkingDirectory cwd(folder.path());
   rk::HeadlessOptions options;
   options.timeLimit = kTimeLimitMs;
   rk::HeadlessPlatform platform(std::move(options));
