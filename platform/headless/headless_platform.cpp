@@ -289,10 +289,11 @@ int HeadlessPlatform::messageBox(const std::string& text, const std::string& cap
     }
   }
   messageBoxes_.push_back(MessageBoxRecord{now(), type, caption, text, answer});
-  traceEvent("msgbox", {{"type", type},
-                        {"caption", utf8FromCp932(caption)},
-                        {"text", utf8FromCp932(text)},
-                        {"answer", answer == kIdOk ? "ok" : "cancel"}});
+  if (trace_.enabled())
+    traceEvent("msgbox", {{"type", type},
+                          {"caption", utf8FromCp932(caption)},
+                          {"text", utf8FromCp932(text)},
+                          {"answer", answer == kIdOk ? "ok" : "cancel"}});
   return answer;
 }
 
@@ -302,9 +303,11 @@ bool HeadlessPlatform::createButtonDialog(const std::string& caption, int outerW
   dialog_ = DialogState{true, caption, outerWidth, outerHeight, proc, user, {}, false};
   proc(user, Message{MessageType::DialogInit, 0, MessageTarget::Dialog});
   if (!dialog_.open) return true;  // the procedure closed it again
-  nlohmann::ordered_json options = nlohmann::ordered_json::array();
-  for (const DialogButton& button : dialog_.buttons) options.push_back(utf8FromCp932(button.text));
-  traceEvent("choice", {{"options", options}, {"width", outerWidth}, {"height", outerHeight}});
+  if (trace_.enabled()) {
+    nlohmann::ordered_json options = nlohmann::ordered_json::array();
+    for (const DialogButton& button : dialog_.buttons) options.push_back(utf8FromCp932(button.text));
+    traceEvent("choice", {{"options", options}, {"width", outerWidth}, {"height", outerHeight}});
+  }
   writeFrame();
   return true;
 }
