@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev nlohmann-json3-dev libcli11-dev libfreetype-dev
   unifont xfonts-shinonome
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-mixer-dev libx11-dev libxfixes-dev libxi-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
 )
 
