@@ -33,7 +33,7 @@ int outputCharacter(EngineContext& context, ScenarioState& state, const TextFont
   const uint8_t byte = state.byteAt(state.cursor);
   if (byte == kLineBreak) {
     state.textCursorX = state.textOriginX;
-    state.textCursorY += kLineHeight;
+    ScenarioState::movePen(state.textCursorY, kLineHeight);
     state.cursor += 1;
     return 1;
   }
@@ -47,26 +47,26 @@ int outputCharacter(EngineContext& context, ScenarioState& state, const TextFont
   if (!drawChar(font, context, state.textCursorX, state.textCursorY,
                 &state.scriptBuffer[state.cursor], count, uint32_t(context.textSpeed)))
     return 0;
-  state.textCursorX += fullWidth ? kFullWidth : kHalfWidth;
+  ScenarioState::movePen(state.textCursorX, fullWidth ? kFullWidth : kHalfWidth);
   state.cursor += size_t(count);
   return 1;
 }
 
 // Wraps the pen at the right edge and waits for a click when the page is full.
 int flowLineAndPage(EngineContext& context, ScenarioState& state) {
-  if (state.textOriginX + state.textColumns * kHalfWidth <= state.textCursorX) {
+  if (state.textAreaRight() <= state.textCursorX) {
     state.textCursorX = state.textOriginX;
-    state.textCursorY += kLineHeight;
+    ScenarioState::movePen(state.textCursorY, kLineHeight);
     // A line break right after a full line is swallowed.
     if (!state.atEnd() && state.byteAt(state.cursor) == kLineBreak) state.cursor += 1;
   }
-  if (state.textOriginY + state.textRows * kLineHeight <= state.textCursorY) {
+  if (state.textAreaBottom() <= state.textCursorY) {
     state.textCursorX = state.textOriginX;
     state.textCursorY = state.textOriginY;
     if (!clickWait(context, *state.textLayer, state)) return 0;
     if (state.textLayer->isShown)
-      state.textLayer->Cls(context, state.textOriginX, state.textOriginY,
-                           state.textColumns * kHalfWidth, state.textRows * kLineHeight);
+      state.textLayer->Cls(context, state.textOriginX, state.textOriginY, state.textAreaWidth(),
+                           state.textAreaHeight());
   }
   return 1;
 }

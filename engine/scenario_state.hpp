@@ -34,6 +34,20 @@ struct ScenarioState {
   int32_t textWindowSet = 0;
   Layer* textLayer = nullptr;  // owned by the engine start
 
+  // The text area in pixels. A scenario may give any 32-bit numbers, so the
+  // arithmetic is wide and sizes are held within int.
+  int64_t textAreaRight() const { return int64_t(textOriginX) + int64_t(textColumns) * 8; }
+  int64_t textAreaBottom() const { return int64_t(textOriginY) + int64_t(textRows) * 16; }
+  int textAreaWidth() const { return clampToInt(int64_t(textColumns) * 8); }
+  int textAreaHeight() const { return clampToInt(int64_t(textRows) * 16); }
+  // Moves a pen coordinate, stopping at the ends of its range instead of wrapping.
+  static void movePen(int32_t& coordinate, int step) {
+    coordinate = clampToInt(int64_t(coordinate) + step);
+  }
+  static int32_t clampToInt(int64_t value) {
+    return int32_t(value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : value);
+  }
+
   bool atEnd() const { return cursor >= scriptSize; }
   // Whether count bytes from the cursor lie inside the script.
   bool has(size_t count) const { return cursor <= scriptSize && scriptSize - cursor >= count; }

@@ -18,8 +18,8 @@ int applyLoad(EngineContext& context, ScenarioState& state) {
   if (state.textWindowSet) {
     Layer& layer = *state.textLayer;
     if (!layer.isShown) layer.Show(context);
-    layer.Cls(context, state.textOriginX, state.textOriginY, state.textColumns * 8,
-              state.textRows * 16);
+    layer.Cls(context, state.textOriginX, state.textOriginY, state.textAreaWidth(),
+              state.textAreaHeight());
     state.textCursorX = state.textOriginX;
     state.textCursorY = state.textOriginY;
     layer.Hide(context);

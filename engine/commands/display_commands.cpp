@@ -57,8 +57,8 @@ int Cls(EngineContext& context, ScenarioState& state) {
   takeBlock(state, 0);
   Layer& layer = *state.textLayer;
   if (!layer.isShown) layer.Show(context);
-  layer.Cls(context, state.textOriginX, state.textOriginY, state.textColumns * 8,
-            state.textRows * 16);
+  layer.Cls(context, state.textOriginX, state.textOriginY, state.textAreaWidth(),
+            state.textAreaHeight());
   state.textCursorX = state.textOriginX;
   state.textCursorY = state.textOriginY;
   return 1;

@@ -75,6 +75,20 @@ TEST(Interpreter, LastLineBreakOfAPageWaitsClearsAndRestartsAtTheOrigin) {
   EXPECT_EQ(engine.state.textCursorY, 32);
 }
 
+TEST(Interpreter, HugeTextWindowsAndPensNeverOverflow) {
+  struct Case {
+    int x, y, columns, rows;
+  };
+  const Case cases[] = {{0, 0, 0x10000000, 4}, {0, 0, 10, 0x10000000},
+                        {INT32_MAX - 4, INT32_MAX - 4, INT32_MAX, INT32_MAX},
+                        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}};
+  for (const Case& c : cases) {
+    EngineHarness engine;
+    engine.load(Scenario().winSet(c.x, c.y, c.columns, c.rows).text("AB\nC").cls().end());
+    EXPECT_EQ(engine.run(), 1) << c.x << " " << c.columns;
+  }
+}
+
 TEST(Interpreter, WinSetMidPageMovesThePenOnly) {
   EngineHarness engine;
   engine.load(Scenario().winSet(0, 0, 80, 30).text("ab").winSet(100, 200, 10, 3).end());
