@@ -69,6 +69,15 @@ uint32_t SdlPlatform::tickCount() { return uint32_t(SDL_GetTicks64()); }
 
 void SdlPlatform::sleep(uint32_t milliseconds) {
   idlePolls_ = 0;
+  // The engine polls the buttons between sleeps; right after a click the
+  // player is waiting for the next page, so the sleep gives way at once.
+  // Every wait that sleeps ends by the clock or by the buttons, so a
+  // shorter sleep only means one more pass.
+  if (buttonDispatched_) {
+    buttonDispatched_ = false;
+    if (needsPresent_ && display_ && millisecondsUntilPresent() == 0) presentNow();
+    return;
+  }
   const uint64_t deadline = SDL_GetTicks64() + milliseconds;
   // What was drawn shows first; if the display is not ready for another
   // picture yet, it shows as soon as it is, within the sleep when it can.
@@ -161,6 +170,16 @@ void SdlPlatform::dispatchMessage(const Message& message) {
     void* user = dialogUser_;
     if (proc) proc(user, message);
     return;
+  }
+  switch (message.type) {
+    case MessageType::LeftButtonDown:
+    case MessageType::LeftButtonUp:
+    case MessageType::RightButtonDown:
+    case MessageType::RightButtonUp:
+      buttonDispatched_ = true;
+      break;
+    default:
+      break;
   }
   if (windowProc_) windowProc_(windowUser_, message);
 }
