@@ -4,6 +4,7 @@
 #include "engine/scenario_file.hpp"
 #include "engine/scenario_state.hpp"
 #include "engine/script_fields.hpp"
+#include "engine/text_window.hpp"
 #include "graphics/layer.hpp"
 
 namespace rk {
@@ -16,13 +17,9 @@ int applyLoad(EngineContext& context, ScenarioState& state) {
   if (!jumped) return 0;
 
   if (state.textWindowSet) {
-    Layer& layer = *state.textLayer;
-    if (!layer.isShown) layer.Show(context);
-    layer.Cls(context, state.textOriginX, state.textOriginY, state.textAreaWidth(),
-              state.textAreaHeight());
-    state.textCursorX = state.textOriginX;
-    state.textCursorY = state.textOriginY;
-    layer.Hide(context);
+    // Emptied and taken off the screen: the next time it shows, it is empty.
+    clearTextWindow(context, state);
+    state.textLayer->Hide(context);
   }
   // The saved music restarts here once the music player exists.
   FillBox(DrawTarget::of(context.backDc), 0, 0, BackBuffer::width, BackBuffer::height, 0);

@@ -7,6 +7,7 @@
 #include "engine/context.hpp"
 #include "engine/scenario_file.hpp"
 #include "engine/script_fields.hpp"
+#include "engine/text_window.hpp"
 #include "graphics/dib.hpp"
 #include "graphics/layer.hpp"
 #include "graphics/mag.hpp"
@@ -55,12 +56,7 @@ int WinLoad(EngineContext& context, ScenarioState& state) {
 // Shows the text window if hidden, clears its text area and puts the pen at its origin.
 int Cls(EngineContext& context, ScenarioState& state) {
   takeBlock(state, 0);
-  Layer& layer = *state.textLayer;
-  if (!layer.isShown) layer.Show(context);
-  layer.Cls(context, state.textOriginX, state.textOriginY, state.textAreaWidth(),
-            state.textAreaHeight());
-  state.textCursorX = state.textOriginX;
-  state.textCursorY = state.textOriginY;
+  clearTextWindow(context, state);
   return 1;
 }
 
