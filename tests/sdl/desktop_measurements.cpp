@@ -54,17 +54,6 @@ double cpuSeconds(pid_t pid) {
   return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
-std::string commandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-    pclose(pipe);
-  }
-  while (!output.empty() && output.back() == '\n') output.pop_back();
-  return output;
-}
-
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto end = Clock::now() + timeout;
   while (Clock::now() < end) {
@@ -95,7 +84,7 @@ struct RunningGame {
                                  "XDG_RUNTIME_DIR=" + dir.path().string()});
     waitUntil(
         [&] {
-          window = commandOutput("xdotool search --onlyvisible --name '^Rinkaden$' | head -1");
+          window = test::commandWord("xdotool search --onlyvisible --name '^Rinkaden$' | head -1");
           return !window.empty();
         },
         10s);

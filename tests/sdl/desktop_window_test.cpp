@@ -15,22 +15,12 @@
 
 #include "platform/sdl/sdl_platform.hpp"
 #include "resources/menu_ids.hpp"
+#include "tests/sdl/game_process.hpp"
 
 namespace rk {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string commandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-    pclose(pipe);
-  }
-  return output;
-}
 
 
 class DesktopWindow : public ::testing::Test {
@@ -43,7 +33,7 @@ class DesktopWindow : public ::testing::Test {
     platform_->showMainWindow();
     // The X server maps the window in its own time.
     ASSERT_TRUE(pumpUntil([&] {
-      window_ = commandOutput("xdotool search --onlyvisible --name '^" + title_ + "$' | head -1");
+      window_ = test::commandWord("xdotool search --onlyvisible --name '^" + title_ + "$' | head -1");
       while (!window_.empty() && window_.back() == '\n') window_.pop_back();
       return !window_.empty();
     }));
@@ -126,7 +116,7 @@ TEST_F(DesktopWindow, TheScreenShowsWhatTheEngineDrew) {
   platform_->windowChanged();
   pumpFor(100ms);  // the next pumps present it
 
-  const std::string ppm = commandOutput("import -window " + window_ + " -depth 8 ppm:-");
+  const std::string ppm = test::commandOutput("import -window " + window_ + " -depth 8 ppm:-");
   int width = 0, height = 0, maximum = 0, headerLength = 0;
   ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &headerLength), 3);
   ASSERT_EQ(width, SdlPlatform::kPictureWidth);

@@ -32,4 +32,9 @@ class GameProcess {
   int status_ = -1;
 };
 
+// What a shell command printed, byte for byte (a screenshot, say).
+std::string commandOutput(const std::string& command);
+// The same without trailing line breaks and blanks: a window id, a number.
+std::string commandWord(const std::string& command);
+
 }  // namespace rk::test

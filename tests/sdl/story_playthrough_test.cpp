@@ -58,18 +58,6 @@ test::Scenario story() {
   return s;
 }
 
-std::string commandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
-    pclose(pipe);
-  }
-  while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
-  return output;
-}
-
 bool xdotool(const std::string& arguments) { return std::system(("xdotool " + arguments).c_str()) == 0; }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -173,7 +161,7 @@ TEST_F(StoryPlaythrough, ClicksThroughPagesAndAChoiceShowingTheEnginesFramesThen
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(waitUntil(
       [&] {
-        window_ = commandOutput("xdotool search --onlyvisible --name '^" + std::string(kTitle) + "$' | head -1");
+        window_ = test::commandWord("xdotool search --onlyvisible --name '^" + std::string(kTitle) + "$' | head -1");
         return !window_.empty();
       },
       10s));
