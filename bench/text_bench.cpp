@@ -44,7 +44,10 @@ std::vector<uint8_t> textScript(int characters) {
 void BM_TextOutputAtSpeedFast(benchmark::State& benchState) {
   constexpr int kCharacters = 20000;
   const std::vector<uint8_t> script = textScript(kCharacters);
-  rk::HeadlessPlatform platform;
+  // Every character costs a virtual millisecond: no time limit may end the run.
+  rk::HeadlessOptions options;
+  options.timeLimit = UINT64_MAX;
+  rk::HeadlessPlatform platform(options);
   rk::EngineContext context;
   context.window = &platform;
   rk::storeNameField(context.title, "Rinkaden");
@@ -57,7 +60,7 @@ void BM_TextOutputAtSpeedFast(benchmark::State& benchState) {
     state.textLayer = &layer;
     state.scriptBuffer = script;
     state.scriptSize = script.size();
-    benchmark::DoNotOptimize(rk::runScenario(context, state));
+    if (!rk::runScenario(context, state)) benchState.SkipWithError("the text did not run to its end");
   }
   benchState.SetItemsProcessed(benchState.iterations() * kCharacters);
 }
