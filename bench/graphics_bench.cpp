@@ -41,7 +41,6 @@ struct Screen {
   Screen() {
     context.screenSurface = std::make_unique<rk::BackBuffer>();
     context.backDc = context.screenSurface.get();
-    context.backBits = context.backDc->bits;
     context.windowDc = rk::RgbView{frame.data(), rk::kScreenWidth, rk::kScreenHeight};
     std::string pattern = (fs::temp_directory_path() / "rinkaden-bench-XXXXXX").string();
     dir = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::temp_directory_path();

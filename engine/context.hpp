@@ -24,8 +24,6 @@ struct EngineContext {
   BackBuffer* backDc = nullptr;              // the 8-bit back buffer
   std::unique_ptr<BackBuffer> screenSurface; // owns what backDc points at
   LogicalPalette palette;
-  LogicalPalette savedWindowPalette;
-  uint8_t* backBits = nullptr;
 
   char title[kNameFieldSize] = {};
   int32_t loadRequested = 0;

@@ -34,7 +34,6 @@ int setUpDisplay(EngineContext& context) {
   }
   surface.markColorTableChanged();
   context.backDc = &surface;
-  context.backBits = surface.bits;
   context.windowDc = RgbView{context.window->windowPixels(), kScreenWidth, kScreenHeight};
 
   LogicalPalette start;
@@ -43,7 +42,6 @@ int setUpDisplay(EngineContext& context) {
     const bool isStatic = i < 10 || i >= 246;
     start.entries[i] = {q.red, q.green, q.blue, uint8_t(isStatic ? 0 : kPaletteReserved)};
   }
-  context.savedWindowPalette = LogicalPalette{};
   context.palette = start;
 
   context.textSpeed = 20;
@@ -63,10 +61,9 @@ int realizeScreenPalette(EngineContext&) {
 }
 
 void releaseDisplay(EngineContext& context) {
-  context.palette = context.savedWindowPalette;
+  context.palette = LogicalPalette{};
   context.windowDc = RgbView{};
   context.backDc = nullptr;
-  context.backBits = nullptr;
   context.screenSurface.reset();
 }
 

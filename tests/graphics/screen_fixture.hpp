@@ -24,7 +24,6 @@ class ScreenFixture : public testing::Test {
     std::strcpy(context.title, "Rinkaden");
     context.screenSurface = std::make_unique<BackBuffer>();
     context.backDc = context.screenSurface.get();
-    context.backBits = context.backDc->bits;
     context.windowDc = platform.frame();
     // A recognisable table: entry i is (i, 255 - i, i / 2), all distinct.
     for (int i = 0; i < 256; ++i) back().colorTable[i] = RgbQuad{uint8_t(i / 2), uint8_t(255 - i), uint8_t(i), 0};
