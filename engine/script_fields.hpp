@@ -21,6 +21,12 @@ inline std::string readNameField(const uint8_t* field, size_t fieldSize) {
   return std::string(reinterpret_cast<const char*>(field), length);
 }
 
+// The text in one of the context's fixed name fields.
+template <size_t N>
+std::string readNameField(const char (&field)[N]) {
+  return readNameField(reinterpret_cast<const uint8_t*>(field), N);
+}
+
 // Copies text into a fixed 20-byte name field of the context; false when it
 // does not fit with its terminating NUL (the field is then left unchanged).
 template <size_t N>

@@ -10,8 +10,7 @@
 namespace rk {
 
 int applyLoad(EngineContext& context, ScenarioState& state) {
-  const std::string name = readNameField(reinterpret_cast<const uint8_t*>(context.scenarioName),
-                                         sizeof context.scenarioName);
+  const std::string name = readNameField(context.scenarioName);
   const int jumped = jumpTo(context, state, name);
   context.loadRequested = 0;
   if (!jumped) return 0;

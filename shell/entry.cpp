@@ -19,10 +19,8 @@ constexpr const char* kTitle = "Rinkaden";
 void fillReport(const EngineContext& context, RunReport& report) {
   std::memcpy(report.flags, context.flags, sizeof report.flags);
   std::memcpy(report.eventSeen, context.eventSeen, sizeof report.eventSeen);
-  report.scenarioName = readNameField(reinterpret_cast<const uint8_t*>(context.scenarioName),
-                                      sizeof context.scenarioName);
-  report.musicName = readNameField(reinterpret_cast<const uint8_t*>(context.musicName),
-                                   sizeof context.musicName);
+  report.scenarioName = readNameField(context.scenarioName);
+  report.musicName = readNameField(context.musicName);
 }
 
 }  // namespace
