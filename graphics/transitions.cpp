@@ -4,8 +4,8 @@
 #include "graphics/compatible_bitmap.hpp"
 #include "graphics/dib.hpp"
 #include "graphics/screen.hpp"
+#include "platform/pump.hpp"
 #include "resources/messages.hpp"
-#include "shell/pump.hpp"
 
 namespace rk {
 namespace {
@@ -21,7 +21,7 @@ constexpr int kPanDistance = 2;  // pixels a pan step scrolls
 int finishStep(EngineContext& context, uint32_t start, uint32_t stepMs) {
   Platform& platform = *context.window;
   do {
-    if (!pumpMessages(context)) return 0;
+    if (!pumpMessages(platform)) return 0;
     platform.sleep(1);
   } while (platform.tickCount() - start < stepMs);
   return 1;

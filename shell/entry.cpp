@@ -6,8 +6,8 @@
 #include "engine/context.hpp"
 #include "engine/interpreter.hpp"
 #include "engine/script_fields.hpp"
+#include "platform/pump.hpp"
 #include "shell/display.hpp"
-#include "shell/pump.hpp"
 #include "shell/window_proc.hpp"
 
 namespace rk {
@@ -35,7 +35,7 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
 
   if (!platform.createMainWindow(kWindowClass, kTitle, windowProc, context.get())) return 0;
   platform.showMainWindow();
-  if (!pumpMessages(*context)) return 0;
+  if (!pumpMessages(*context->window)) return 0;
   if (!setUpDisplay(*context)) return 0;
 
   int scenarioResult = -1;

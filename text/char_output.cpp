@@ -1,7 +1,7 @@
 #include "text/char_output.hpp"
 
 #include "engine/context.hpp"
-#include "shell/pump.hpp"
+#include "platform/pump.hpp"
 #include "text/font.hpp"
 
 namespace rk {
@@ -19,7 +19,7 @@ int drawChar(const TextFont& font, EngineContext& context, int x, int y, const u
   // A busy wait that keeps the window responsive; elapsed time is compared
   // so the delay ends across the counter's wrap too.
   for (;;) {
-    if (!pumpMessages(context)) return 0;
+    if (!pumpMessages(platform)) return 0;
     if (platform.tickCount() - start >= delay) return 1;
   }
 }

@@ -2,8 +2,8 @@
 
 #include "engine/context.hpp"
 #include "graphics/layer.hpp"
+#include "platform/pump.hpp"
 #include "save/apply_load.hpp"
-#include "shell/pump.hpp"
 
 namespace rk {
 namespace {
@@ -39,14 +39,14 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state) {
       context.clickWaitActive = 0;
       return result;
     }
-    if (!pumpMessages(context)) {
+    if (!pumpMessages(platform)) {
       platform.setCursor(previous);
       return 0;
     }
     platform.sleep(kPollInterval);
   }
   while (context.leftButtonDown && !context.quitRequested) {
-    if (!pumpMessages(context)) {
+    if (!pumpMessages(platform)) {
       platform.setCursor(previous);
       return 0;
     }

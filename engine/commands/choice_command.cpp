@@ -7,9 +7,9 @@
 #include "engine/context.hpp"
 #include "engine/scenario_file.hpp"
 #include "engine/scenario_state.hpp"
+#include "platform/pump.hpp"
 #include "resources/messages.hpp"
 #include "save/apply_load.hpp"
-#include "shell/pump.hpp"
 
 namespace rk {
 namespace {
@@ -133,7 +133,7 @@ int Choice(EngineContext& context, ScenarioState& state) {
       platform.destroyButtonDialog();
       return result;
     }
-    if (!pumpMessages(context)) {
+    if (!pumpMessages(platform)) {
       platform.destroyButtonDialog();
       return 0;
     }

@@ -4,8 +4,8 @@
 #include "engine/context.hpp"
 #include "engine/scenario_file.hpp"
 #include "engine/script_fields.hpp"
+#include "platform/pump.hpp"
 #include "save/apply_load.hpp"
-#include "shell/pump.hpp"
 #include "text/click_wait.hpp"
 
 namespace rk {
@@ -25,7 +25,7 @@ int Wait(EngineContext& context, ScenarioState& state) {
   const uint32_t duration = uint32_t(readInt32(takeBlock(state, 4)));
   const uint32_t start = context.window->tickCount();
   do {
-    if (!pumpMessages(context)) return 0;
+    if (!pumpMessages(*context.window)) return 0;
     if (context.loadRequested) return applyLoad(context, state);
     context.window->sleep(10);
     // Elapsed time, so the wait also ends across the counter's wrap.

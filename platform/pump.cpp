@@ -1,11 +1,8 @@
-#include "shell/pump.hpp"
-
-#include "engine/context.hpp"
+#include "platform/pump.hpp"
 
 namespace rk {
 
-int pumpMessages(EngineContext& context) {
-  Platform& platform = *context.window;
+int pumpMessages(Platform& platform) {
   Message message;
   while (platform.peekMessage()) {
     if (!platform.getMessage(message)) return 0;

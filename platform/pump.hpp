@@ -1,12 +1,12 @@
 // The message pump every wait of the engine calls.
 #pragma once
 
-namespace rk {
+#include "platform/platform.hpp"
 
-struct EngineContext;
+namespace rk {
 
 // Dispatches whatever is queued and returns at once: 1 normally, 0 once the
 // quit message has been taken from the queue.
-int pumpMessages(EngineContext& context);
+int pumpMessages(Platform& platform);
 
 }  // namespace rk
