@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/frame.hpp"
 #include "platform/platform.hpp"
 
 namespace rk {
@@ -28,15 +29,6 @@ constexpr uint32_t rgbFromColorRef(ColorRef color) {
 // One colour-table entry, in the order a DIB stores it.
 struct RgbQuad {
   uint8_t blue = 0, green = 0, red = 0, reserved = 0;
-};
-
-// A window onto RGB pixels owned elsewhere (the window's frame or an RgbImage).
-struct RgbView {
-  uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  explicit operator bool() const { return pixels != nullptr; }
-  uint32_t* row(int y) const { return pixels + size_t(y) * size_t(width); }
 };
 
 // An RGB picture of its own (top-down rows).

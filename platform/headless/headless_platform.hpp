@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "graphics/image.hpp"
+#include "platform/frame.hpp"
 #include "platform/headless/input_script.hpp"
 #include "platform/headless/menu_state.hpp"
 #include "platform/headless/trace_writer.hpp"

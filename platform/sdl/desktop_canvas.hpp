@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "graphics/image.hpp"
+#include "platform/frame.hpp"
 
 namespace rk::desktop {
 
