@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "text/shift_jis.hpp"
+
 namespace rk {
 
 constexpr int kCommandCount = 23;
@@ -30,10 +32,5 @@ constexpr uint8_t kLineBreak = 0x0A;
 constexpr uint8_t kEndOfOptions = 0x0E;
 constexpr uint8_t kLabelCommand = 22;
 constexpr int kNameField = 64;
-
-// Shift-JIS lead bytes begin a two-byte, full-width character.
-constexpr bool isLeadByte(uint8_t byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
 
 }  // namespace rk

@@ -3,15 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "engine/command_table.hpp"
 #include "graphics/color_map.hpp"
 #include "text/font_tables.hpp"
 
 namespace rk {
-
-int characterLength(const uint8_t* bytes, int count) {
-  return count >= 2 && isLeadByte(bytes[0]) ? 2 : 1;
-}
 
 Glyph TextFont::glyph(const uint8_t* bytes, int count) const {
   if (count < 1) return Glyph{8, kSingleByteGlyphs[0]};  // the empty cell of a control byte

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "graphics/image.hpp"
+#include "text/shift_jis.hpp"
 
 namespace rk {
 
@@ -42,10 +43,6 @@ class TextFont {
   int cellWidth_;
   int cellHeight_;
 };
-
-// The number of bytes (1 or 2) of the character that starts at bytes[0],
-// given that count bytes are there.
-int characterLength(const uint8_t* bytes, int count);
 
 // Sets the glyph's pixels to rgb (0x00RRGGBB; on the back buffer the nearest
 // colour-table entry), the cell's top-left at (x, y); the rest of the cell is

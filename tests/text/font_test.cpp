@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/command_table.hpp"
+#include "text/shift_jis.hpp"
 
 namespace rk {
 namespace {

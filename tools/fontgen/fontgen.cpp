@@ -25,8 +25,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/command_table.hpp"
 #include "text/font_tables.hpp"
+#include "text/shift_jis.hpp"
 
 namespace {
 
