@@ -4,19 +4,22 @@
 #include <limits>
 
 #include "graphics/color_map.hpp"
-#include "text/font_tables.hpp"
 
 namespace rk {
 
-Glyph TextFont::glyph(const uint8_t* bytes, int count) const {
-  if (count < 1) return Glyph{8, kSingleByteGlyphs[0]};  // the empty cell of a control byte
-  if (characterLength(bytes, count) == 1) return Glyph{8, kSingleByteGlyphs[bytes[0]]};
-  const int trail = bytes[1];
-  int entry = 0;
-  if (trail >= kTrailByteFirst && trail < kTrailByteFirst + kTrailByteCount)
-    entry = kDoubleByteIndex[leadByteSlot(bytes[0])][trail - kTrailByteFirst];
-  return Glyph{16, kDoubleByteGlyphs[entry]};
+namespace {
+
+// The font's double-byte table has a row for exactly the code page's lead bytes.
+constexpr bool leadBytesAgree() {
+  for (int byte = 0; byte < 256; ++byte)
+    if (hasLeadByteSlot(byte) != isLeadByte(uint8_t(byte))) return false;
+  return true;
 }
+static_assert(leadBytesAgree());
+
+}  // namespace
+
+Glyph TextFont::glyph(const uint8_t* bytes, int count) const { return fontGlyph(bytes, count); }
 
 void drawGlyph(DrawTarget target, int x, int y, const Glyph& glyph, uint32_t rgb) {
   if (!target.valid() || !glyph.rows) return;

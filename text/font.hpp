@@ -5,24 +5,10 @@
 #include <cstdint>
 
 #include "graphics/image.hpp"
+#include "resources/font_data.hpp"
 #include "text/shift_jis.hpp"
 
 namespace rk {
-
-constexpr int kGlyphHeight = 16;
-
-// One character's picture: kGlyphHeight rows, top to bottom; one byte a row at
-// width 8, two bytes (left byte first) at width 16; the most significant bit
-// is the leftmost pixel.
-struct Glyph {
-  int width = 8;  // 8 or 16
-  const uint8_t* rows = nullptr;
-
-  bool pixel(int x, int y) const {
-    const int bytesPerRow = width / 8;
-    return (rows[y * bytesPerRow + x / 8] & (0x80 >> (x % 8))) != 0;
-  }
-};
 
 class TextFont {
  public:

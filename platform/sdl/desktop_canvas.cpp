@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "text/font.hpp"
+#include "resources/font_data.hpp"
 
 namespace rk::desktop {
 
-namespace {
-
-const TextFont& uiFont() {
-  static const TextFont font(8, kLineHeight);
-  return font;
-}
-
-}  // namespace
+int characterLength(const uint8_t* bytes, int count) { return fontGlyph(bytes, count).width / 8; }
 
 Rect Rect::intersect(const Rect& other) const {
   const int left = std::max(x, other.x);
@@ -109,7 +102,7 @@ void Canvas::text(int x, int y, std::string_view sjis, uint32_t rgb) {
   while (i < sjis.size()) {
     const int count = int(sjis.size() - i);
     const int length = characterLength(bytes + i, count);
-    const Glyph glyph = uiFont().glyph(bytes + i, count);
+    const Glyph glyph = fontGlyph(bytes + i, count);
     // Only glyphs that reach into the clip rectangle are looked at.
     if (x + glyph.width > clip_.x && x < clip_.right()) {
       for (int row = 0; row < kGlyphHeight; ++row) {

@@ -56,6 +56,9 @@ MnemonicText parseMnemonic(std::string_view text);
 
 // Width in pixels of Shift-JIS text: 8 a single-byte character, 16 a double-byte one.
 int textWidth(std::string_view sjis);
+// The bytes (1 or 2) of the character at bytes[0], given count bytes: the
+// game's font has a 16-wide glyph for exactly the two-byte characters.
+int characterLength(const uint8_t* bytes, int count);
 
 // Draws into a 0x00RRGGBB view; everything is clipped to the view and to the
 // clip rectangle.

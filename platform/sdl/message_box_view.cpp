@@ -5,7 +5,6 @@
 #include "platform/platform.hpp"
 #include "platform/sdl/pictures.hpp"
 #include "platform/sdl/ui_texts.hpp"
-#include "text/font.hpp"
 
 namespace rk::desktop {
 
