@@ -148,7 +148,7 @@ BENCHMARK(BM_PanStep)->Arg(1)->Arg(0)->ArgName("vertical")->Unit(benchmark::kMic
 
 // Each transition once per iteration on the real clock; "ratio" is the time
 // it took over its least total time (1.0 is exact).
-void runTimed(benchmark::State& state, double leastMs, int (*transition)(EngineContext&)) {
+void runTimed(benchmark::State& state, double leastMs, int (*transition)(Display&)) {
   Screen screen;
   double totalMs = 0;
   for (auto _ : state) {
@@ -170,7 +170,7 @@ void BM_PanToBottomRealTime(benchmark::State& state) {
     return true;
   }();
   (void)written;
-  runTimed(state, 80 + 50 * 20, [](EngineContext& context) { return panToBottom(context, "tall.bmp", 0, 0); });
+  runTimed(state, 80 + 50 * 20, [](Display& context) { return panToBottom(context, "tall.bmp", 0, 0); });
 }
 
 BENCHMARK(BM_CheckerRevealRealTime)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();

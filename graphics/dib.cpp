@@ -13,7 +13,7 @@ namespace {
 
 constexpr int64_t kSmallestDibFile = int64_t(kDibFileHeaderSize + kDibInfoHeaderSize);
 
-void showLoaderMessage(EngineContext& context, const char* text, const char* name) {
+void showLoaderMessage(Display& context, const char* text, const char* name) {
   showMessage(context, std::string(text) + (name ? name : ""), kMbIconStop);
 }
 
@@ -29,7 +29,7 @@ int32_t headerInt(std::span<const uint8_t> packedDib, size_t at) {
 
 // Reads the file and checks that it can be drawn; the loaders that draw
 // refuse what they cannot draw safely with their second message.
-int readDrawableDib(EngineContext& context, const char* name, const char* openMessage,
+int readDrawableDib(Display& context, const char* name, const char* openMessage,
                     const char* badMessage, DibBlock& block, DibPicture& picture) {
   if (!readDibFile(context, name, openMessage, badMessage, block)) return 0;
   if (!parseDrawableDib(block.view(), picture)) {
@@ -41,7 +41,7 @@ int readDrawableDib(EngineContext& context, const char* name, const char* openMe
 
 }  // namespace
 
-int readDibFile(EngineContext& context, const char* name, const char* openMessage,
+int readDibFile(Display& context, const char* name, const char* openMessage,
                 const char* badMessage, DibBlock& block) {
   InputFile file;
   if (!name || !file.open(name)) {
@@ -66,7 +66,7 @@ int readDibFile(EngineContext& context, const char* name, const char* openMessag
   return 1;
 }
 
-int getinformation(EngineContext& context, const char* name, int* width, int* height) {
+int getinformation(Display& context, const char* name, int* width, int* height) {
   DibBlock block;
   if (!readDibFile(context, name, kMsgGetInfoNotOpen, kMsgGetInfoBad, block)) return 0;
   if (width) *width = headerInt(block.view(), 4);
@@ -74,7 +74,7 @@ int getinformation(EngineContext& context, const char* name, int* width, int* he
   return 1;
 }
 
-int chr_load(EngineContext& context, DrawTarget target, const char* name) {
+int chr_load(Display& context, DrawTarget target, const char* name) {
   DibBlock block;
   DibPicture picture;
   if (!readDrawableDib(context, name, kMsgChrLoadNotOpen, kMsgChrLoadBad, block, picture)) return 0;
@@ -82,7 +82,7 @@ int chr_load(EngineContext& context, DrawTarget target, const char* name) {
   return 1;
 }
 
-int LoadDIB(EngineContext& context, DrawTarget target, const char* name, int x, int y) {
+int LoadDIB(Display& context, DrawTarget target, const char* name, int x, int y) {
   DibBlock block;
   DibPicture picture;
   if (!readDrawableDib(context, name, kMsgLoadDibNotOpen, kMsgLoadDibBad, block, picture)) return 0;
@@ -91,7 +91,7 @@ int LoadDIB(EngineContext& context, DrawTarget target, const char* name, int x, 
   return 1;
 }
 
-void installDibColors(EngineContext& context, std::span<const uint8_t> packedDib) {
+void installDibColors(Display& context, std::span<const uint8_t> packedDib) {
   if (!context.displayAlive() || packedDib.size() < kDibInfoHeaderSize) return;
   const size_t inBlock = (packedDib.size() - kDibInfoHeaderSize) / 4;
   const size_t count = std::min<size_t>({dibColorCount(packedDib), 256, inBlock});

@@ -7,13 +7,13 @@
 
 namespace rk {
 
-Layer::Layer(EngineContext& context) : engine(&context) {}
+Layer::Layer(Display& context) : engine(&context) {}
 
 Layer::~Layer() {
   if (isCreated && isShown) Hide(*engine);
 }
 
-void Layer::Load(EngineContext& context, int newX, int newY, const char* name) {
+void Layer::Load(Display& context, int newX, int newY, const char* name) {
   if (isCreated) {
     imageBitmap = RgbImage{};
     underBitmap = RgbImage{};
@@ -31,7 +31,7 @@ void Layer::Load(EngineContext& context, int newX, int newY, const char* name) {
   isCreated = 1;
 }
 
-int Layer::Show(EngineContext& context) {
+int Layer::Show(Display& context) {
   if (!isCreated) showMessage(context, kMsgWindowFileMissing, kMbIconExclamation);
   if (isShown) return 0;
   if (context.displayAlive()) {
@@ -47,7 +47,7 @@ int Layer::Show(EngineContext& context) {
   return 1;
 }
 
-int Layer::Hide(EngineContext& context) {
+int Layer::Hide(Display& context) {
   if (!isCreated) showMessage(context, kMsgWindowFileMissing, kMbIconExclamation);
   if (!isShown) return 0;
   if (context.displayAlive()) {
@@ -61,13 +61,13 @@ int Layer::Hide(EngineContext& context) {
   return 1;
 }
 
-void Layer::Cls(EngineContext& context, int fillX, int fillY, int fillWidth, int fillHeight) {
+void Layer::Cls(Display& context, int fillX, int fillY, int fillWidth, int fillHeight) {
   if (!isShown) showMessage(context, kMsgClsNotActive, kMbIconExclamation);
   FillRect(DrawTarget::of(context.backDc), fillX, fillY, fillWidth, fillHeight, 0);
   Present(context);
 }
 
-void Layer::Present(EngineContext& context) { presentRect(context, x, y, width, height); }
+void Layer::Present(Display& context) { presentRect(context, x, y, width, height); }
 
 void Layer::FillRect(DrawTarget target, int fillX, int fillY, int fillWidth, int fillHeight,
                      ColorRef color) {

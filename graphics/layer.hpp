@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/context.hpp"
+#include "graphics/display.hpp"
 #include "graphics/image.hpp"
 #include "graphics/screen.hpp"
 
@@ -13,23 +13,23 @@ namespace rk {
 
 class Layer {
  public:
-  explicit Layer(EngineContext& context);
+  explicit Layer(Display& context);
   ~Layer();
   Layer(const Layer&) = delete;
   Layer& operator=(const Layer&) = delete;
 
   // Takes the picture file's size, the position (x, y) and the picture into
   // new bitmaps. Keeps isShown as it was; nothing is drawn on the screen.
-  void Load(EngineContext& context, int x, int y, const char* name);
+  void Load(Display& context, int x, int y, const char* name);
   // 1 if shown now, 0 if it was already shown (nothing drawn).
-  int Show(EngineContext& context);
+  int Show(Display& context);
   // 1 if hidden now, 0 if it was not shown (nothing drawn).
-  int Hide(EngineContext& context);
+  int Hide(Display& context);
   // Fills the given rectangle of the back buffer black and presents the
   // layer's whole rectangle.
-  void Cls(EngineContext& context, int x, int y, int width, int height);
+  void Cls(Display& context, int x, int y, int width, int height);
   // Copies the layer's rectangle of the back buffer to the window.
-  void Present(EngineContext& context);
+  void Present(Display& context);
   void FillRect(DrawTarget target, int x, int y, int width, int height, ColorRef color);
 
   // What the window showed at the layer's place when it was last shown;
@@ -44,7 +44,7 @@ class Layer {
   int32_t width = 0;
   int32_t height = 0;
   int32_t isCreated = 0;
-  EngineContext* engine = nullptr;
+  Display* engine = nullptr;
   int32_t isShown = 0;
 };
 

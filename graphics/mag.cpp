@@ -151,7 +151,7 @@ int DIBRowBytes(std::span<const uint8_t> packedDib) {
 
 int64_t FileLength(InputFile& file) { return file.size(); }
 
-DibBlock LoadMAG(EngineContext& context, const char* name) {
+DibBlock LoadMAG(Display& context, const char* name) {
   auto fail = [&](const char* text) {
     showMessage(context, text, kMbIconStop, name);
     return DibBlock{};
@@ -212,7 +212,7 @@ DibBlock LoadMAG(EngineContext& context, const char* name) {
   return dib;
 }
 
-int ShowMAG(EngineContext& context, const char* name, int x, int y) {
+int ShowMAG(Display& context, const char* name, int x, int y) {
   const DibBlock dib = LoadMAG(context, name);
   if (!dib.bytes) return 0;
   installDibColors(context, dib.view());

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/context.hpp"
 #include "graphics/dib.hpp"
+#include "graphics/display.hpp"
 #include "platform/files.hpp"
 
 namespace rk {
@@ -26,11 +26,11 @@ int64_t FileLength(InputFile& file);
 // Decodes a MAG file into a packed DIB of 4 (16 colours) or 8 (256 colours)
 // bits per pixel. On failure shows a stop message whose caption is the file
 // name and returns an empty block.
-DibBlock LoadMAG(EngineContext& context, const char* name);
+DibBlock LoadMAG(Display& context, const char* name);
 
 // Makes the picture's colours the screen's and draws it into the back buffer
 // with its top-left corner at (x, y); nothing is presented. 1 after drawing,
 // 0 when LoadMAG failed (the screen is then untouched).
-int ShowMAG(EngineContext& context, const char* name, int x, int y);
+int ShowMAG(Display& context, const char* name, int x, int y);
 
 }  // namespace rk

@@ -41,7 +41,7 @@ bool findRows(std::span<const uint8_t> dib, OverlayRows& rows) {
 
 }  // namespace
 
-int nuki_load(EngineContext& context, const char* name, int x, int y) {
+int nuki_load(Display& context, const char* name, int x, int y) {
   auto badFile = [&]() {
     showMessage(context, std::string(kMsgNukiBad) + (name ? name : ""), kMbIconStop);
     return 0;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/context.hpp"
+#include "graphics/display.hpp"
 
 namespace rk {
 
@@ -15,6 +15,6 @@ constexpr uint8_t kOverlayTransparentIndex = 4;
 // top-left corner at (x, y), as they are (its colour table is not used).
 // An overlay reaching past the right or bottom edge is refused; one reaching
 // past the left or top edge is cut there. 1 after drawing, 0 after a message.
-int nuki_load(EngineContext& context, const char* name, int x, int y);
+int nuki_load(Display& context, const char* name, int x, int y);
 
 }  // namespace rk

@@ -4,14 +4,14 @@
 
 namespace rk {
 
-void presentRect(EngineContext& context, int x, int y, int width, int height) {
+void presentRect(Display& context, int x, int y, int width, int height) {
   if (!context.displayAlive()) return;
   copyRect(DrawTarget::of(context.windowDc), x, y, DrawTarget::of(context.backDc), x, y, width,
            height);
   if (context.window) context.window->windowChanged();
 }
 
-void PresentScreen(EngineContext& context) {
+void PresentScreen(Display& context) {
   presentRect(context, 0, 0, kScreenWidth, kScreenHeight);
 }
 

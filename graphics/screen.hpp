@@ -1,17 +1,17 @@
 // Screen-level operations: bringing the back buffer to the window, and fills.
 #pragma once
 
-#include "engine/context.hpp"
+#include "graphics/display.hpp"
 #include "graphics/image.hpp"
 
 namespace rk {
 
 // Copies a rectangle of the back buffer to the same place on the window and
 // lets the platform show it. Does nothing once the display is released.
-void presentRect(EngineContext& context, int x, int y, int width, int height);
+void presentRect(Display& context, int x, int y, int width, int height);
 
 // The whole back buffer to the window.
-void PresentScreen(EngineContext& context);
+void PresentScreen(Display& context);
 
 // A solid rectangle over the pixels x .. x + width - 1, y .. y + height - 1.
 // Returns 1.

@@ -18,7 +18,7 @@ constexpr int kPanDistance = 2;  // pixels a pan step scrolls
 
 // The end of a step: pump and sleep until stepMs have passed since start.
 // Compares elapsed time, so a step ends across the wrap of the counter.
-int finishStep(EngineContext& context, uint32_t start, uint32_t stepMs) {
+int finishStep(Display& context, uint32_t start, uint32_t stepMs) {
   Platform& platform = *context.window;
   do {
     if (!pumpMessages(platform)) return 0;
@@ -27,8 +27,8 @@ int finishStep(EngineContext& context, uint32_t start, uint32_t stepMs) {
   return 1;
 }
 
-DrawTarget window(EngineContext& context) { return DrawTarget::of(context.windowDc); }
-DrawTarget back(EngineContext& context) { return DrawTarget::of(context.backDc); }
+DrawTarget window(Display& context) { return DrawTarget::of(context.windowDc); }
+DrawTarget back(Display& context) { return DrawTarget::of(context.backDc); }
 
 // How one pan moves: the first view's corner in the picture; the position p
 // of the strip each step brings in (a row when vertical, else a column), from
@@ -58,7 +58,7 @@ PanMotion toRight(int width, int) {
   return {.start = kScreenWidth, .step = kPanDistance, .end = width, .dx = -kPanDistance};
 }
 
-int runPan(EngineContext& context, const char* name, int x, int y,
+int runPan(Display& context, const char* name, int x, int y,
            PanMotion (*motionFor)(int width, int height)) {
   int width = 0, height = 0;
   if (!getinformation(context, name, &width, &height)) return 1;
@@ -93,7 +93,7 @@ int runPan(EngineContext& context, const char* name, int x, int y,
 
 }  // namespace
 
-int checkerReveal(EngineContext& context) {
+int checkerReveal(Display& context) {
   constexpr int kCell = 16, kQuarter = 8;
   // Upper right, lower left, upper left, lower right.
   constexpr int kQuarterOffsets[4][2] = {{8, 0}, {0, 8}, {0, 0}, {8, 8}};
@@ -107,7 +107,7 @@ int checkerReveal(EngineContext& context) {
   return 1;
 }
 
-int crossRowWipe(EngineContext& context) {
+int crossRowWipe(Display& context) {
   // The bottom sweep starts below the screen (rows 465 to 479 are cut away),
   // so the two sweeps cross near row 240.
   int top = 0, bottom = 478;
@@ -122,7 +122,7 @@ int crossRowWipe(EngineContext& context) {
   return 1;
 }
 
-int crossColumnWipe(EngineContext& context) {
+int crossColumnWipe(Display& context) {
   int left = 0, right = 636;
   for (int step = 0; step < 80; ++step) {
     const uint32_t start = context.window->tickCount();
@@ -135,16 +135,16 @@ int crossColumnWipe(EngineContext& context) {
   return 1;
 }
 
-int panToTop(EngineContext& context, const char* name, int x, int y) {
+int panToTop(Display& context, const char* name, int x, int y) {
   return runPan(context, name, x, y, toTop);
 }
-int panToBottom(EngineContext& context, const char* name, int x, int y) {
+int panToBottom(Display& context, const char* name, int x, int y) {
   return runPan(context, name, x, y, toBottom);
 }
-int panToLeft(EngineContext& context, const char* name, int x, int y) {
+int panToLeft(Display& context, const char* name, int x, int y) {
   return runPan(context, name, x, y, toLeft);
 }
-int panToRight(EngineContext& context, const char* name, int x, int y) {
+int panToRight(Display& context, const char* name, int x, int y) {
   return runPan(context, name, x, y, toRight);
 }
 

@@ -8,16 +8,16 @@
 
 #include <cstdint>
 
-#include "engine/context.hpp"
+#include "graphics/display.hpp"
 
 namespace rk {
 
 // Four steps of 20 ms, each showing one 8 x 8 quarter of every 16 x 16 cell.
-int checkerReveal(EngineContext& context);
+int checkerReveal(Display& context);
 // 120 steps of 2 ms: 2-row strips sweeping in from the top and the bottom.
-int crossRowWipe(EngineContext& context);
+int crossRowWipe(Display& context);
 // 80 steps of 5 ms: 4-column strips sweeping in from the left and the right.
-int crossColumnWipe(EngineContext& context);
+int crossColumnWipe(Display& context);
 
 // The pans draw the picture file at (x, y) of an off-screen picture of its
 // own size (making its colours the screen's), reveal the first view with
@@ -25,9 +25,9 @@ int crossColumnWipe(EngineContext& context);
 // 20 ms until the far edge of the picture is in view. A picture whose size
 // cannot be read, or whose off-screen picture cannot be made, ends the pan at
 // once with 1.
-int panToTop(EngineContext& context, const char* name, int x, int y);
-int panToBottom(EngineContext& context, const char* name, int x, int y);
-int panToLeft(EngineContext& context, const char* name, int x, int y);
-int panToRight(EngineContext& context, const char* name, int x, int y);
+int panToTop(Display& context, const char* name, int x, int y);
+int panToBottom(Display& context, const char* name, int x, int y);
+int panToLeft(Display& context, const char* name, int x, int y);
+int panToRight(Display& context, const char* name, int x, int y);
 
 }  // namespace rk

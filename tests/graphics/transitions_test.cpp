@@ -51,7 +51,7 @@ std::string firstMismatch(EngineContext& context, ShownAt shownAt) {
 
 struct Reveal {
   const char* name;
-  int (*run)(EngineContext&);
+  int (*run)(Display&);
   uint32_t totalMs;
   int steps;
 };
@@ -152,7 +152,7 @@ std::string viewMismatch(EngineContext& context, const tools::BmpPicture& p, int
   return "";
 }
 
-using Pan = int (*)(EngineContext&, const char*, int, int);
+using Pan = int (*)(Display&, const char*, int, int);
 
 TEST(Pans, ScrollTwoPixelsEveryTwentyMillisecondsUntilTheFarEdgeIsInView) {
   struct Case {
