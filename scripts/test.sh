@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test:
+# Checks that every include goes down the layers, then builds everything and
+# runs every test:
 #  1. the normal build (g++): unit, integration and tool tests;
 #  2. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer:
 #     the same tests again, plus a short run of each libFuzzer target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+scripts/check-includes.sh
 
 scripts/install-deps.sh
 
