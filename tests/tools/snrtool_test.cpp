@@ -14,7 +14,9 @@
 #include "tests/support/temp_dir.hpp"
 #include "tools/snrtool/assembler.hpp"
 #include "tools/snrtool/disassembler.hpp"
+#include "tools/common/bmp_writer.hpp"
 #include "tools/snrtool/linter.hpp"
+#include "tools/snrtool/story_linter.hpp"
 
 namespace rk {
 namespace {
@@ -216,10 +218,27 @@ std::vector<std::string> lintMessages(const std::string& scenario, bool first) {
   dir.write("SEEN1.SNR", std::string("x"));
   dir.write("win.bmp", std::string("x"));
   dir.write("bgm.wav", std::string("x"));
+  tools::BmpPicture overlay;
+  overlay.width = 100;
+  overlay.height = 50;
+  overlay.colors.resize(256);
+  overlay.indices.assign(100 * 50, 4);
+  dir.write("nuki.bmp", tools::writeBmp(overlay));
   std::vector<std::string> messages;
   for (const auto& finding : snr::lintScenario(scenario, dir.path(), first))
     messages.push_back("offset " + std::to_string(finding.offset) + ": " + finding.message);
   return messages;
+}
+
+template <size_t N>
+void expectFindings(const LintCase (&cases)[N]) {
+  for (const LintCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> messages = lintMessages(c.scenario, c.first);
+    ASSERT_EQ(messages.size(), c.expected.size()) << ::testing::PrintToString(messages);
+    for (size_t i = 0; i < messages.size(); ++i)
+      EXPECT_NE(messages[i].find(c.expected[i]), std::string::npos) << messages[i];
+  }
 }
 
 TEST(SnrLint, FindsWhatMakesTheEngineMisbehave) {
@@ -265,13 +284,72 @@ TEST(SnrLint, FindsWhatMakesTheEngineMisbehave) {
       {"text after a jump may be reached", Scenario().jump("L1").text("a").label(1).str(), {}, true},
       {"text in a later scenario", Scenario().text("a").str(), {}, false},
   };
-  for (const LintCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::vector<std::string> messages = lintMessages(c.scenario, c.first);
-    ASSERT_EQ(messages.size(), c.expected.size()) << ::testing::PrintToString(messages);
-    for (size_t i = 0; i < messages.size(); ++i)
-      EXPECT_NE(messages[i].find(c.expected[i]), std::string::npos) << messages[i];
-  }
+  expectFindings(cases);
+}
+
+std::string nukiShow(int32_t x, int32_t y, const std::string& file) {
+  return Scenario().command(6).integer(x).integer(y).name(file).str();
+}
+
+// Numbers the engine's tables have no entry for, and overlays that the
+// loader refuses (right and bottom edges) or cuts (left and top).
+TEST(SnrLint, FindsNumbersAndPlacesOutsideTheEngine) {
+  const LintCase cases[] = {
+      {"flags and events at the table's ends",
+       Scenario().flagSet(0, '=', 1).flagRandom(255, 0, 2).flagCheck(255, '=', 0, ".").str() +
+           Scenario().command(5).integer(0).integer(0).integer(255).integer(0).str(),
+       {"offset 106: @EventShow names \"hcg\\\\Event255.bmp\""}},
+      {"flag numbers past the table",
+       Scenario().flagSet(256, '+', 1).flagRandom(-1, 1, 3).flagCheck(1000, '<', 2, ".").str(),
+       {"offset 0: @FlagSet: flag number 256 is outside 0..255",
+        "offset 14: @FlagRandom: flag number -1 is outside 0..255",
+        "offset 28: @FlagCheck: flag number 1000 is outside 0..255"}},
+      {"event numbers past the table", Scenario().eventShow(0, 0, 256, 0).eventShow(0, 0, -1, 0).str(),
+       {"offset 0: @EventShow: event number 256 is outside 0..255", "offset 0: @EventShow names",
+        "offset 18: @EventShow: event number -1 is outside 0..255", "offset 18: @EventShow names"}},
+      {"overlay touching the right and bottom edges", nukiShow(540, 415, "NUKI.BMP"), {}},
+      {"overlays past an edge",
+       nukiShow(541, 0, "nuki.bmp") + nukiShow(0, 416, "nuki.bmp") + nukiShow(-1, 0, "nuki.bmp") +
+           nukiShow(0, -1, "nuki.bmp"),
+       {"offset 0: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (541, 0) leaves the 640 x 465 screen",
+        "offset 74: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (0, 416)",
+        "offset 148: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (-1, 0)",
+        "offset 222: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (0, -1)"}},
+      {"overlay that is no picture", nukiShow(600, 0, "win.bmp"), {}},
+  };
+  expectFindings(cases);
+}
+
+std::vector<std::string> storyMessages(const test::TempDir& dir) {
+  std::vector<std::string> messages;
+  for (const auto& found : snr::lintStoryFolder(dir.path()))
+    messages.push_back(found.file.filename().string() + ": offset " + std::to_string(found.finding.offset) +
+                       ": " + found.finding.message);
+  return messages;
+}
+
+// A story folder: each scenario is checked, and one that no jump, choice,
+// flag check or staff roll reaches from the first is reported.
+TEST(SnrLint, StoryFolderFollowsTheJumpsFromTheFirstScenario) {
+  test::TempDir dir;
+  dir.write("seen0.snr", Scenario().winSet(0, 0, 80, 30).choice({{"a", "Seen1.snr"}, {"b", "L1"}}).label(1).str());
+  dir.write("SEEN1.SNR", Scenario().flagCheck(0, '=', 0, "seen2.snr").jump("seen0.snr").str());
+  dir.write("seen2.snr", Scenario().staffRoll().str());
+  dir.write("seen3.snr", Scenario().jump("seen4.snr").str());  // reached by nothing
+  dir.write("seen4.snr", Scenario().jump("L9").jump("seen3.snr").str());  // a loop of its own
+  dir.write("notes.txt", std::string("not a scenario"));
+  EXPECT_EQ(storyMessages(dir),
+            (std::vector<std::string>{
+                "seen2.snr: offset 0: @StaffRoll names \"back\\\\Staff.bmp\", but there is no such file in " +
+                    dir.path().string(),
+                "seen4.snr: offset 0: @Jump jumps to label 9, which the label scan does not find in this file",
+                "seen3.snr: offset 0: no jump reaches this scenario from seen0.snr",
+                "seen4.snr: offset 0: no jump reaches this scenario from seen0.snr"}));
+
+  std::filesystem::remove(dir.path() / "seen0.snr");
+  const std::vector<std::string> withoutStart = storyMessages(dir);
+  ASSERT_FALSE(withoutStart.empty());
+  EXPECT_NE(withoutStart.back().find("no seen0.snr: the engine starts with it"), std::string::npos);
 }
 
 // The program's contract with the build and with people: exit status 0 clean,
@@ -294,7 +372,8 @@ TEST(SnrToolProgram, ExitStatusTellsCleanFromFindingsFromErrors) {
   EXPECT_FALSE(std::filesystem::exists(path("bad.snr")));
   EXPECT_EQ(run("lint " + path("good.snr") + " " + path("jumps.snr")), 1);
   EXPECT_EQ(run("lint " + path("missing.snr")), 2);
-  EXPECT_EQ(run("lint " + dir.path().string()), 2);
+  EXPECT_EQ(run("lint " + dir.path().string()), 1);  // a folder without seen0.snr
+  EXPECT_EQ(run("lint " + path("good.snr") + " " + path("nowhere")), 2);
   EXPECT_EQ(run("asm " + path("good.txt")), 2);
   EXPECT_EQ(run("frobnicate"), 2);
 

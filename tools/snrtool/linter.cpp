@@ -1,8 +1,10 @@
 #include "tools/snrtool/linter.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -19,6 +21,13 @@ namespace {
 constexpr int kLabelCount = 100;
 constexpr size_t kLongestStoredName = size_t(kNameFieldSize) - 1;
 constexpr int kEventShow = *findCommand("EventShow");
+constexpr int kNukiShow = *findCommand("NukiShow");
+constexpr int kFlagSet = *findCommand("FlagSet");
+constexpr int kFlagRandom = *findCommand("FlagRandom");
+constexpr int kFlagCheck = *findCommand("FlagCheck");
+// Flags and event marks are tables of 256 entries.
+constexpr int32_t kTableEntries = 256;
+constexpr int kScreenWidth = 640, kScreenHeight = 465;
 constexpr int kStaffRoll = *findCommand("StaffRoll");
 constexpr int kWinSet = *findCommand("WinSet");
 
@@ -142,11 +151,38 @@ class Linter {
       if (number < 0 || number >= kLabelCount)
         report(piece.offset, "label " + std::to_string(number) + " is outside 0..99");
     } else if (piece.command == kEventShow) {  // names its picture by number
+      checkTableEntry(piece, "event", piece.fields[2].integer);
       checkFile(piece, "hcg\\Event" + std::to_string(piece.fields[2].integer) + ".bmp");
+    } else if (piece.command == kFlagSet || piece.command == kFlagRandom || piece.command == kFlagCheck) {
+      checkTableEntry(piece, "flag", piece.fields[0].integer);
+    } else if (piece.command == kNukiShow) {
+      checkOverlayPlace(piece, piece.fields[0].integer, piece.fields[1].integer, piece.fields[2].name.text);
     } else if (piece.command == kStaffRoll) {  // shows the staff picture, restarts the story
       checkFile(piece, "back\\Staff.bmp");
       checkFile(piece, "seen0.snr");
     }
+  }
+
+  void checkTableEntry(const Piece& piece, const char* what, int32_t number) {
+    if (number < 0 || number >= kTableEntries)
+      report(piece.offset, commandName(piece.command) + ": " + what + " number " +
+                               std::to_string(number) + " is outside 0..255");
+  }
+
+  // The overlay loader refuses a picture that reaches past the right or
+  // bottom edge; one that starts left of or above the screen is cut.
+  void checkOverlayPlace(const Piece& piece, int32_t x, int32_t y, const std::string& name) {
+    std::ifstream file(resolveStoryPath((folder_ / name).string()), std::ios::binary);
+    std::array<char, 26> header{};  // up to the info header's width and height
+    if (!file.read(header.data(), std::streamsize(header.size())) || header[0] != 'B' || header[1] != 'M')
+      return;  // missing files are reported on their own; damaged ones are the loader's business
+    const std::string_view bytes(header.data(), header.size());
+    const int64_t width = readInt32(bytes, 18), height = readInt32(bytes, 22);
+    if (int64_t(x) + width > kScreenWidth || int64_t(y) + height > kScreenHeight || x < 0 || y < 0)
+      report(piece.offset, commandName(piece.command) + ": the overlay " + quoteBytes(name) + " (" +
+                               std::to_string(width) + " x " + std::to_string(height) + ") at (" +
+                               std::to_string(x) + ", " + std::to_string(y) +
+                               ") leaves the 640 x 465 screen");
   }
 
   void checkOptions(const Piece& piece, const std::vector<ChoiceOption>& options) {
@@ -260,7 +296,28 @@ class Linter {
   std::vector<Finding> findings_;
 };
 
+bool isFileTarget(const std::string& target) {
+  return !target.empty() && target[0] != '.' && target[0] != 'L';
+}
+
 }  // namespace
+
+std::vector<std::string> scenarioFileTargets(std::string_view scenario) {
+  std::vector<std::string> targets;
+  for (const Piece& piece : readScenario(scenario)) {
+    if (piece.kind != PieceKind::Command) continue;
+    if (piece.command == kStaffRoll) targets.push_back(kFirstScenario);
+    const auto fields = commandFields(piece.command);
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const FieldValue& value = piece.fields[i];
+      if (fields[i].role == NameRole::Target && isFileTarget(value.name.text))
+        targets.push_back(value.name.text);
+      for (const ChoiceOption& option : value.options)
+        if (isFileTarget(option.target)) targets.push_back(option.target);
+    }
+  }
+  return targets;
+}
 
 std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder,
                                   bool firstScenario) {

@@ -26,4 +26,9 @@ constexpr const char* kFirstScenario = "seen0.snr";
 std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder,
                                   bool firstScenario);
 
+// The scenario files that a scenario can switch to, as written: targets of
+// its jumps, choices and flag checks that name a file, and the first
+// scenario after a staff roll.
+std::vector<std::string> scenarioFileTargets(std::string_view scenario);
+
 }  // namespace rk::snr

@@ -1,7 +1,7 @@
 // snrtool: scenario files to readable scripts and back, and a checker.
 //   snrtool asm IN.txt OUT.snr
 //   snrtool dis IN.snr [OUT.txt]
-//   snrtool lint FILE.snr...
+//   snrtool lint FILE.snr...|DIR...
 // Exit status: 0 done (lint: clean), 1 mistakes in a script or lint
 // findings, 2 usage or file errors.
 #include <CLI/CLI.hpp>
@@ -18,6 +18,7 @@
 #include "tools/snrtool/assembler.hpp"
 #include "tools/snrtool/disassembler.hpp"
 #include "tools/snrtool/linter.hpp"
+#include "tools/snrtool/story_linter.hpp"
 
 namespace {
 
@@ -65,14 +66,32 @@ int runDis(const std::string& in, const std::string& out) {
   return 0;
 }
 
-int runLint(const std::vector<std::string>& files) {
+void printFinding(const std::string& file, const rk::snr::Finding& finding) {
+  std::cout << file << ": offset " << finding.offset << ": " << finding.message << "\n";
+}
+
+// A folder is checked as a story: every scenario in it and the jumps between
+// them. A file is checked on its own, with the files beside it.
+int runLint(const std::vector<std::string>& paths) {
   bool clean = true;
-  for (const std::string& file : files) {
-    const std::string bytes = readFile(file);
-    const std::filesystem::path path(file);
-    const bool first = strcasecmp(path.filename().c_str(), rk::snr::kFirstScenario) == 0;
-    for (const rk::snr::Finding& finding : rk::snr::lintScenario(bytes, path.parent_path(), first)) {
-      std::cout << file << ": offset " << finding.offset << ": " << finding.message << "\n";
+  for (const std::string& path : paths) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+      std::vector<rk::snr::StoryFinding> findings;
+      try {
+        findings = rk::snr::lintStoryFolder(path);
+      } catch (const std::exception& e) {
+        throw FileError(e.what());
+      }
+      for (const rk::snr::StoryFinding& found : findings) printFinding(found.file.string(), found.finding);
+      clean = clean && findings.empty();
+      continue;
+    }
+    const std::string bytes = readFile(path);
+    const std::filesystem::path file(path);
+    const bool first = strcasecmp(file.filename().c_str(), rk::snr::kFirstScenario) == 0;
+    for (const rk::snr::Finding& finding : rk::snr::lintScenario(bytes, file.parent_path(), first)) {
+      printFinding(path, finding);
       clean = false;
     }
   }
@@ -96,8 +115,8 @@ int main(int argc, char** argv) {
   disCommand->add_option("script", disOut, "script to write (standard output if absent)");
 
   std::vector<std::string> lintFiles;
-  CLI::App* lintCommand = app.add_subcommand("lint", "check scenario files");
-  lintCommand->add_option("scenarios", lintFiles, "scenario files")->required();
+  CLI::App* lintCommand = app.add_subcommand("lint", "check scenario files or story folders");
+  lintCommand->add_option("scenarios", lintFiles, "scenario files, or folders with a whole story")->required();
 
   try {
     app.parse(argc, argv);
