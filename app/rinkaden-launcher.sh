@@ -1,27 +1,53 @@
 #!/bin/bash
 # Starts the game in a story folder. The game itself reads no arguments: it
 # plays the story in its working directory. The folder is, in this order:
-# the first argument, $RINKADEN_STORY, the current directory when it holds a
-# story, or one the player picks in a folder dialog (zenity or kdialog).
+# the first argument (a file in it, such as seen0.snr, will do), $RINKADEN_STORY,
+# the current directory when it holds a story, or one the player picks in a
+# folder dialog (zenity or kdialog) that opens on the installed demo story;
+# without a dialog program the demo story plays.
 set -u
 
+here=$(dirname -- "$(readlink -f -- "$0")")
+# The game is installed beside this script, the demo story under share/.
+game=$here/rinkaden
+[ -x "$game" ] || game=rinkaden
+demo=$(readlink -m -- "$here/../share/rinkaden/demo")
+
 # Old discs often carry upper-case names; the game matches them without case.
-story_in() { [ -d "$1" ] && ls -A "$1" | grep -qix 'seen0\.snr'; }
+story_in() { [ -d "$1" ] && ls -A -- "$1" | grep -qix 'seen0\.snr'; }
+
+# Started from the desktop nobody reads standard error: the message goes to
+# the game's own message box as well (its text in code page 932).
+tell() {
+  echo "rinkaden-launcher: $1" >&2
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    RINKADEN_NOTICE=$(printf '%s' "$1" | iconv -f UTF-8 -t CP932//TRANSLIT 2>/dev/null) "$game"
+  fi
+}
 
 folder=${1:-${RINKADEN_STORY:-}}
+if [ -n "$folder" ] && [ -f "$folder" ]; then folder=$(dirname -- "$folder"); fi
 if [ -z "$folder" ] && story_in "$PWD"; then folder=$PWD; fi
 if [ -z "$folder" ]; then
+  start=$HOME
+  story_in "$demo" && start=$demo
   if command -v zenity > /dev/null; then
-    folder=$(zenity --file-selection --directory --title="Rinkaden: choose the story folder") || exit 0
+    folder=$(zenity --file-selection --directory --filename="$start/" \
+      --title="Rinkaden: choose the story folder (this one is the demo)") || exit 0
   elif command -v kdialog > /dev/null; then
-    folder=$(kdialog --getexistingdirectory "$HOME" --title "Rinkaden: choose the story folder") || exit 0
+    folder=$(kdialog --getexistingdirectory "$start" \
+      --title "Rinkaden: choose the story folder (this one is the demo)") || exit 0
+  elif story_in "$demo"; then
+    echo "rinkaden-launcher: no story folder given; playing the demo story" >&2
+    folder=$demo
   else
-    echo "usage: rinkaden-launcher STORY_FOLDER (or set RINKADEN_STORY)" >&2
+    tell "No story folder given. Start it as: rinkaden-launcher FOLDER (the folder with seen0.snr), or set RINKADEN_STORY."
     exit 2
   fi
 fi
-# The game is installed beside this script.
-game=$(dirname "$(readlink -f "$0")")/rinkaden
-[ -x "$game" ] || game=rinkaden
-cd "$folder" || exit 1
+if ! story_in "$folder"; then
+  tell "There is no story in $folder: the folder holds no seen0.snr."
+  exit 1
+fi
+cd -- "$folder" || exit 1
 exec "$game"
