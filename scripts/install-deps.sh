@@ -10,6 +10,7 @@ packages=(
   unifont xfonts-shinonome
   libsdl2-dev libsdl2-mixer-dev libx11-dev libxfixes-dev libxi-dev
   xvfb xauth xdotool imagemagick openbox x11-utils
+  dpkg-dev
 )
 
 missing=()
