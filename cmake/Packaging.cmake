@@ -6,13 +6,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rinkaden)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Rinkaden developers <rinkaden@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "engine for 1990s Japanese visual novels on a 256-colour screen")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Rinkaden plays visual novels made for a 256-colour Windows desktop of the 1990s:\n\
- Shift-JIS text typed out in a text window, BMP and MAG pictures revealed with\n\
- wipes and pans, looping wave music, a choice dialog, story flags and seven save\n\
- slots. It comes with a demo story, a launcher and desktop entry, a headless\n\
- player for checks, and snrtool to write and check scenario files.")
+# The first line is the package's one-line summary.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
+engine for 1990s Japanese visual novels on a 256-colour screen
+Rinkaden plays visual novels made for a 256-colour Windows desktop of the
+1990s: Shift-JIS text typed out in a text window, BMP and MAG pictures
+revealed with wipes and pans, looping wave music, a choice dialog, story
+flags and seven save slots. It comes with a demo story, a launcher and
+desktop entry, a headless player for checks, and snrtool to write and check
+scenario files.]=])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
