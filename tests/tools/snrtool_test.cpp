@@ -316,6 +316,9 @@ TEST(SnrLint, FindsNumbersAndPlacesOutsideTheEngine) {
         "offset 148: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (-1, 0)",
         "offset 222: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (0, -1)"}},
       {"overlay that is no picture", nukiShow(600, 0, "win.bmp"), {}},
+      {"overlay and sound that are not there", nukiShow(600, 0, "nuki\\none.bmp") + Scenario().musicOnce("se.wav").str(),
+       {"offset 0: @NukiShow names \"nuki\\\\none.bmp\", but there is no such file",
+        "offset 74: @MusicOnce names \"se.wav\", but there is no such file"}},
   };
   expectFindings(cases);
 }
