@@ -162,7 +162,10 @@ std::vector<uint8_t> ditherToSixteenColors(const Canvas& canvas) {
         const float dg = c.green + nudge - palette[size_t(i)].green;
         const float db = c.blue + nudge - palette[size_t(i)].blue;
         const float distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) bestDistance = distance, best = i;
+        if (distance < bestDistance) {
+          bestDistance = distance;
+          best = i;
+        }
       }
       indices.push_back(uint8_t(best));
     }
