@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sdl/changed_areas.hpp"
 #include "platform/sdl/pictures.hpp"
 
 namespace rk {
@@ -24,6 +25,12 @@ SDL_Surface* surfaceOf(desktop::Picture& picture) {
 
 // The program has no log; a window that cannot open says why on stderr.
 void reportFailure(const char* what) { std::fprintf(stderr, "rinkaden: %s: %s\n", what, SDL_GetError()); }
+
+// The player may ask for SDL's accelerated renderer; the window surface is the default.
+bool gpuRequested() {
+  const char* gpu = std::getenv("RINKADEN_GPU");
+  return gpu && *gpu && std::string(gpu) != "0";
+}
 
 int floorDivide(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
@@ -61,6 +68,10 @@ bool SdlDisplay::open(const std::string& title) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Unless asked otherwise, the window surface stays a plain one: SDL would
+  // otherwise back it with an OpenGL renderer (and its threads and megabytes).
+  const bool gpu = gpuRequested();
+  if (!gpu) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   // An X server can turn away a connection made just after another one
   // closed (Xvfb does, now and then): a few tries before giving up.
   int tries = 0;
@@ -98,18 +109,21 @@ bool SdlDisplay::open(const std::string& title) {
     close();
     return false;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
-                                 pictureHeight_);
-  }
-  if (!texture_) {
-    reportFailure("no renderer");
+  if (gpu ? !openRenderer() : !SDL_GetWindowSurface(window_)) {
+    reportFailure(gpu ? "no renderer" : "no window surface");
     close();
     return false;
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  if (!gpu) {
+    shown_.assign(size_t(pictureWidth_) * size_t(pictureHeight_), 0);
+    shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), pictureWidth_, pictureHeight_, 32,
+                                                       pictureWidth_ * 4, SDL_PIXELFORMAT_RGB888);
+    if (!shownSurface_) {
+      reportFailure("no picture surface");
+      close();
+      return false;
+    }
+  }
 
   desktop::Picture icon = desktop::windowIcon();
   if (SDL_Surface* surface = surfaceOf(icon)) {
@@ -128,7 +142,21 @@ bool SdlDisplay::open(const std::string& title) {
   return true;
 }
 
+bool SdlDisplay::openRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_) {
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
+                                 pictureHeight_);
+  }
+  if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  return texture_ != nullptr;
+}
+
 void SdlDisplay::close() {
+  if (shownSurface_) SDL_FreeSurface(shownSurface_);
+  shownSurface_ = nullptr;
+  windowSurface_ = nullptr;  // the window's own: it goes with the window
   if (wait_) SDL_FreeCursor(wait_);
   if (arrow_) SDL_FreeCursor(arrow_);
   if (texture_) SDL_DestroyTexture(texture_);
@@ -147,15 +175,27 @@ void SdlDisplay::show() {
   SDL_RaiseWindow(window_);
 }
 
+void SdlDisplay::outputSize(int& width, int& height) const {
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) return;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+}
+
 SdlDisplay::Viewport SdlDisplay::viewport() const {
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+  outputSize(width, height);
   const int scale = std::max(1, std::min(width / pictureWidth_, height / pictureHeight_));
   return Viewport{(width - pictureWidth_ * scale) / 2, (height - pictureHeight_ * scale) / 2, scale};
 }
 
 void SdlDisplay::present(const uint32_t* pixels) {
-  if (!texture_) return;
+  if (renderer_) {
+    presentThroughRenderer(pixels);
+  } else if (shownSurface_) {
+    presentThroughSurface(pixels);
+  }
+}
+
+void SdlDisplay::presentThroughRenderer(const uint32_t* pixels) {
   SDL_UpdateTexture(texture_, nullptr, pixels, pictureWidth_ * 4);
   const Viewport view = viewport();
   const SDL_Rect target{view.x, view.y, pictureWidth_ * view.scale, pictureHeight_ * view.scale};
@@ -163,6 +203,46 @@ void SdlDisplay::present(const uint32_t* pixels) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+}
+
+void SdlDisplay::presentThroughSurface(const uint32_t* pixels) {
+  // The surface is made anew when the window's size changes (full screen).
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  std::vector<desktop::Rect> changes;
+  const bool whole = wholeDue_ || surface != windowSurface_ || surface->w != windowSurfaceWidth_ ||
+                     surface->h != windowSurfaceHeight_;
+  if (whole) {
+    windowSurface_ = surface;
+    windowSurfaceWidth_ = surface->w;
+    windowSurfaceHeight_ = surface->h;
+    wholeDue_ = false;
+    std::copy(pixels, pixels + shown_.size(), shown_.begin());
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    changes.push_back(desktop::Rect{0, 0, pictureWidth_, pictureHeight_});
+  } else {
+    changes = desktop::takeChanges(pixels, shown_.data(), pictureWidth_, pictureHeight_);
+    if (changes.empty()) return;
+  }
+  const Viewport view = viewport();
+  std::vector<SDL_Rect> targets;
+  targets.reserve(changes.size());
+  for (const desktop::Rect& change : changes) {
+    SDL_Rect from{change.x, change.y, change.width, change.height};
+    SDL_Rect to{view.x + change.x * view.scale, view.y + change.y * view.scale, change.width * view.scale,
+                change.height * view.scale};
+    targets.push_back(to);  // the blits clip their copies of the rectangles
+    if (view.scale == 1) {
+      SDL_BlitSurface(shownSurface_, &from, surface, &to);
+    } else {
+      SDL_BlitScaled(shownSurface_, &from, surface, &to);
+    }
+  }
+  if (whole) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, targets.data(), int(targets.size()));
+  }
 }
 
 void SdlDisplay::toggleFullScreen() {
@@ -173,11 +253,7 @@ void SdlDisplay::toggleFullScreen() {
 bool SdlDisplay::toPicture(int windowX, int windowY, int& x, int& y) const {
   int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || windowWidth <= 0 ||
-      windowHeight <= 0) {
-    outputWidth = windowWidth;
-    outputHeight = windowHeight;
-  }
+  outputSize(outputWidth, outputHeight);
   // High-density displays render more pixels than the window has points.
   const int outputX = windowWidth > 0 ? windowX * outputWidth / windowWidth : windowX;
   const int outputY = windowHeight > 0 ? windowY * outputHeight / windowHeight : windowY;

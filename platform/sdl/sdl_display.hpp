@@ -1,14 +1,20 @@
 // The SDL window and how the desktop's picture reaches it: a whole-number
 // scale with nearest-neighbour pixels, full screen letter-boxed, presented
 // without waiting for vertical sync.
+//
+// By default the picture goes through the window's own surface (on X11 a
+// shared-memory image, no OpenGL), and only what changed since the last
+// present is sent. RINKADEN_GPU=1 asks for SDL's accelerated renderer instead.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 struct SDL_Cursor;
 
 namespace rk {
@@ -37,7 +43,11 @@ class SdlDisplay {
   // Creates the window hidden; false (with nothing left behind) when it cannot.
   bool open(const std::string& title);
   void show();
+  // pixels: the whole picture; only what differs from the last one is sent.
   void present(const uint32_t* pixels);
+  // The window lost what it showed (exposed, resized): the next present sends everything.
+  void invalidate() { wholeDue_ = true; }
+  bool usesRenderer() const { return renderer_ != nullptr; }
   void toggleFullScreen();
 
   // Window coordinates to picture coordinates; false outside the picture.
@@ -55,6 +65,10 @@ class SdlDisplay {
     int x, y, scale;
   };
   Viewport viewport() const;
+  void outputSize(int& width, int& height) const;
+  bool openRenderer();
+  void presentThroughRenderer(const uint32_t* pixels);
+  void presentThroughSurface(const uint32_t* pixels);
   void close();
 
   int pictureWidth_;
@@ -63,6 +77,12 @@ class SdlDisplay {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // The window-surface path: what the window shows, unscaled, and the surface it was last drawn on.
+  std::vector<uint32_t> shown_;
+  SDL_Surface* shownSurface_ = nullptr;
+  SDL_Surface* windowSurface_ = nullptr;
+  int windowSurfaceWidth_ = 0, windowSurfaceHeight_ = 0;
+  bool wholeDue_ = true;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* wait_ = nullptr;
   Pointer pointer_ = Pointer::Arrow;

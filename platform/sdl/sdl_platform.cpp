@@ -364,10 +364,12 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event) {
   switch (event.window.event) {
     case SDL_WINDOWEVENT_EXPOSED:
       postPaint();
+      display_->invalidate();
       needsPresent_ = true;
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
+      display_->invalidate();
       needsPresent_ = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:

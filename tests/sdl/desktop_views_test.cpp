@@ -11,6 +11,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/sdl/button_dialog_view.hpp"
+#include "platform/sdl/changed_areas.hpp"
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/sdl/message_box_view.hpp"
 #include "platform/sdl/sdl_display.hpp"
@@ -43,6 +44,37 @@ TEST(Mnemonic, AmpersandUnderlinesTheNextLetter) {
     EXPECT_EQ(parsed.key, c.key);
   }
   EXPECT_EQ(textWidth(parseMnemonic(kMenuTextSpeed).shown), 4 * 8 + 2 * 16 + 3 * 8);
+}
+
+TEST(TakeChanges, CoversEveryChangeBandByBandAndCatchesUp) {
+  constexpr int kWidth = 40, kHeight = 40;
+  struct Case {
+    std::vector<std::pair<int, int>> changed;  // x, y
+    std::vector<Rect> expected;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}},
+      {{{0, 0}}, {{0, 0, 1, 1}}},
+      {{{kWidth - 1, kHeight - 1}}, {{kWidth - 1, kHeight - 1, 1, 1}}},
+      // Two changes in one band make one rectangle around both.
+      {{{3, 2}, {30, 9}}, {{3, 2, 28, 8}}},
+      // Changes in different bands stay apart.
+      {{{5, 15}, {5, 16}, {7, 33}}, {{5, 15, 1, 1}, {5, 16, 1, 1}, {7, 33, 1, 1}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> shown(kWidth * kHeight, 0x112233), picture = shown;
+    for (const auto& [x, y] : c.changed) picture[size_t(y * kWidth + x)] = 0xFFFFFF;
+    const std::vector<Rect> changes = takeChanges(picture.data(), shown.data(), kWidth, kHeight);
+    ASSERT_EQ(changes.size(), c.expected.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+      EXPECT_EQ(changes[i].x, c.expected[i].x);
+      EXPECT_EQ(changes[i].y, c.expected[i].y);
+      EXPECT_EQ(changes[i].width, c.expected[i].width);
+      EXPECT_EQ(changes[i].height, c.expected[i].height);
+    }
+    EXPECT_EQ(shown, picture);
+    EXPECT_TRUE(takeChanges(picture.data(), shown.data(), kWidth, kHeight).empty());
+  }
 }
 
 TEST(WrapText, BreaksAtLineFeedsSpacesAndCharacters) {

@@ -110,32 +110,49 @@ class DesktopWindow : public ::testing::Test {
 
 TEST_F(DesktopWindow, TheScreenShowsWhatTheEngineDrew) {
   uint32_t* pixels = platform_->windowPixels();
+  // Counts the window's pixels that differ from the menu bar and the engine's picture.
+  const auto compareWithScreen = [&](int& wrongFrame, int& wrongMenu) {
+    const std::string ppm = test::commandOutput("import -window " + window_ + " -depth 8 ppm:-");
+    int width = 0, height = 0, maximum = 0, headerLength = 0;
+    ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &headerLength), 3);
+    ASSERT_EQ(width, SdlPlatform::kPictureWidth);
+    ASSERT_EQ(height, SdlPlatform::kPictureHeight);
+    ASSERT_EQ(maximum, 255);
+    const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.data()) + headerLength + 1;
+    ASSERT_GE(ppm.size(), size_t(headerLength + 1 + width * height * 3));
+    wrongFrame = wrongMenu = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
+        const uint32_t shown = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        if (y < desktop::MenuBar::kHeight) {
+          wrongMenu += shown != platform_->shownPicture()[size_t(y) * size_t(width) + size_t(x)];
+        } else {
+          wrongFrame += shown != pixels[(y - desktop::MenuBar::kHeight) * kScreenWidth + x];
+        }
+      }
+    }
+  };
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) pixels[y * kScreenWidth + x] = uint32_t(x * 0x10203 ^ y * 0x30201) & 0xFFFFFF;
   }
   platform_->windowChanged();
   pumpFor(100ms);  // the next pumps present it
+  int wrongFrame = -1, wrongMenu = -1;
+  compareWithScreen(wrongFrame, wrongMenu);
+  EXPECT_EQ(wrongFrame, 0);
+  EXPECT_EQ(wrongMenu, 0);
 
-  const std::string ppm = test::commandOutput("import -window " + window_ + " -depth 8 ppm:-");
-  int width = 0, height = 0, maximum = 0, headerLength = 0;
-  ASSERT_EQ(std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &headerLength), 3);
-  ASSERT_EQ(width, SdlPlatform::kPictureWidth);
-  ASSERT_EQ(height, SdlPlatform::kPictureHeight);
-  ASSERT_EQ(maximum, 255);
-  const auto* rgb = reinterpret_cast<const uint8_t*>(ppm.data()) + headerLength + 1;
-  ASSERT_GE(ppm.size(), size_t(headerLength + 1 + width * height * 3));
-  int wrongFrame = 0, wrongMenu = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* p = rgb + (size_t(y) * size_t(width) + size_t(x)) * 3;
-      const uint32_t shown = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-      if (y < desktop::MenuBar::kHeight) {
-        wrongMenu += shown != platform_->shownPicture()[size_t(y) * size_t(width) + size_t(x)];
-      } else {
-        wrongFrame += shown != pixels[(y - desktop::MenuBar::kHeight) * kScreenWidth + x];
-      }
-    }
+  // Small changes far apart (only the changed parts are sent) all arrive.
+  for (int y = 100; y < 116; ++y) {
+    for (int x = 40; x < 56; ++x) pixels[y * kScreenWidth + x] = 0xFFFFFF;
   }
+  pixels[0] = 0x123456;
+  pixels[(kScreenHeight - 1) * kScreenWidth + kScreenWidth - 1] = 0x654321;
+  pixels[300 * kScreenWidth + 600] ^= 0xFFFFFF;
+  platform_->windowChanged();
+  pumpFor(100ms);
+  compareWithScreen(wrongFrame, wrongMenu);
   EXPECT_EQ(wrongFrame, 0);
   EXPECT_EQ(wrongMenu, 0);
 }
