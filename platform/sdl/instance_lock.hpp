@@ -1,6 +1,8 @@
-// The single-instance lock: a file lock named after the window class, held
-// for the life of the process (the system drops it when the process ends,
-// however it ends).
+// The single-instance lock: one copy per user and display. A file lock
+// named after the window class and the display, held for the life of the
+// process (the system drops it when the process ends, however it ends), in
+// a folder only this user can write. Beside it a socket on which the
+// running copy hears a later one ask it to raise its window.
 #pragma once
 
 #include <string>
@@ -14,16 +16,26 @@ class InstanceLock {
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
 
-  // True when another process holds the lock for this class; otherwise this
-  // object takes it (if the lock file cannot be made, the copy runs unlocked).
+  // True when another process holds the lock for this class and display;
+  // it has then been asked to raise its window. Otherwise this object takes
+  // the lock. When it cannot (no folder of this user's own, a failing file
+  // system), the copy runs unlocked and says so on stderr.
   bool heldElsewhere(const std::string& windowClass);
   void release();
+  // True when a later copy asked since the last call (never blocks).
+  bool raiseRequested();
 
-  // $XDG_RUNTIME_DIR (or /tmp) / rinkaden-<class with unsafe bytes as '_'>-<uid>.lock
-  static std::string lockPath(const std::string& windowClass);
+  // $XDG_RUNTIME_DIR when this user owns it and no one else may enter it,
+  // else /tmp/rinkaden-<uid>, made and checked the same way; empty, with
+  // the reason in problem, when neither will do.
+  static std::string lockFolder(std::string& problem);
+  // rinkaden-<class>-<display>, unsafe bytes as '_', the display without its screen number.
+  static std::string lockName(const std::string& windowClass, const std::string& display);
 
  private:
   int fd_ = -1;
+  int listener_ = -1;
+  std::string socketPath_;
 };
 
 }  // namespace rk

@@ -180,6 +180,11 @@ void SdlDisplay::outputSize(int& width, int& height) const {
   SDL_GetWindowSizeInPixels(window_, &width, &height);
 }
 
+void SdlDisplay::raise() {
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+}
+
 SdlDisplay::Viewport SdlDisplay::viewport() const {
   int width = 0, height = 0;
   outputSize(width, height);

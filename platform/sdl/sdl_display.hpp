@@ -43,6 +43,8 @@ class SdlDisplay {
   // Creates the window hidden; false (with nothing left behind) when it cannot.
   bool open(const std::string& title);
   void show();
+  // Brings the window forward, restored if it was minimised.
+  void raise();
   // pixels: the whole picture; only what differs from the last one is sent.
   void present(const uint32_t* pixels);
   // The window lost what it showed (exposed, resized): the next present sends everything.

@@ -25,6 +25,7 @@ constexpr int kPollsBeforeLongYield = 500;
 constexpr uint32_t kLongYieldMs = 4;
 // How long a modal loop sleeps in one go when nothing happens.
 constexpr uint32_t kModalWaitMs = 10;
+constexpr uint64_t kRaiseCheckMs = 100;
 
 uint64_t microsecondsNow() {
   static const uint64_t frequency = SDL_GetPerformanceFrequency();
@@ -338,6 +339,12 @@ void SdlPlatform::pollEvents() {
   if (!display_) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
+  // A later copy asks through the lock to raise the window; a look now and then is enough.
+  const uint64_t now = SDL_GetTicks64();
+  if (now - lastRaiseCheck_ >= kRaiseCheckMs) {
+    lastRaiseCheck_ = now;
+    if (lock_.raiseRequested()) display_->raise();
+  }
 }
 
 void SdlPlatform::waitForEvent(uint32_t timeoutMs) {

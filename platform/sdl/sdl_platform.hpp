@@ -125,6 +125,7 @@ class SdlPlatform final : public Platform {
   uint64_t refreshMicroseconds_ = 16666;
   uint64_t presentCount_ = 0;
   int idlePolls_ = 0;
+  uint64_t lastRaiseCheck_ = 0;  // milliseconds
   // A mouse button message reached the window procedure since the last sleep.
   bool buttonDispatched_ = false;
 };

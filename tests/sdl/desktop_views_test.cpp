@@ -3,9 +3,11 @@
 // single-instance lock.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -201,26 +203,67 @@ TEST(WindowPlacement, SmallScreensGetNoCaptionAndTheScaleFits) {
   }
 }
 
-TEST(InstanceLock, ASecondCopyIsTurnedAwayUntilTheFirstEnds) {
+// Sets an environment variable for one scope.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (saved_) {
+      setenv(name_, saved_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST(InstanceLock, OneCopyPerDisplayAndTheSecondAsksTheFirstToRaise) {
   test::TempDir runtime;
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string savedValue = saved ? saved : "";
-  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-  EXPECT_EQ(InstanceLock::lockPath("RIN BY Vask"),
-            runtime.path().string() + "/rinkaden-RIN_BY_Vask-" + std::to_string(getuid()) + ".lock");
+  ASSERT_EQ(chmod(runtime.path().c_str(), 0700), 0);
+  ScopedEnvironment folder("XDG_RUNTIME_DIR", runtime.path().string());
+  ScopedEnvironment display("DISPLAY", ":7.0");
+  std::string problem;
+  EXPECT_EQ(InstanceLock::lockFolder(problem), runtime.path().string());
+  EXPECT_EQ(InstanceLock::lockName("RIN BY Vask", ":7.0"), "rinkaden-RIN_BY_Vask-_7");
+  EXPECT_EQ(InstanceLock::lockName("RIN BY Vask", "host/unix:10.1"), "rinkaden-RIN_BY_Vask-host_unix_10");
   {
-    InstanceLock first, second, other;
+    InstanceLock first, second, other, elsewhere;
     EXPECT_FALSE(first.heldElsewhere("RIN BY Vask"));
+    EXPECT_FALSE(first.raiseRequested());
     EXPECT_TRUE(second.heldElsewhere("RIN BY Vask"));
+    EXPECT_TRUE(first.raiseRequested());
+    EXPECT_FALSE(first.raiseRequested());
     EXPECT_FALSE(other.heldElsewhere("another class"));
+    {
+      // The same display under another name is the same display.
+      ScopedEnvironment sameDisplay("DISPLAY", ":7");
+      EXPECT_TRUE(second.heldElsewhere("RIN BY Vask"));
+      ScopedEnvironment otherDisplay("DISPLAY", ":8");
+      EXPECT_FALSE(elsewhere.heldElsewhere("RIN BY Vask"));
+    }
     first.release();
     EXPECT_FALSE(second.heldElsewhere("RIN BY Vask"));
   }
-  if (saved) {
-    setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
-  } else {
-    unsetenv("XDG_RUNTIME_DIR");
-  }
+}
+
+TEST(InstanceLock, ARuntimeFolderOthersCanWriteIsNotUsed) {
+  test::TempDir runtime;
+  ASSERT_EQ(chmod(runtime.path().c_str(), 0777), 0);
+  ScopedEnvironment folder("XDG_RUNTIME_DIR", runtime.path().string());
+  std::string problem;
+  const std::string own = InstanceLock::lockFolder(problem);
+  EXPECT_EQ(own, "/tmp/rinkaden-" + std::to_string(getuid()));
+  struct stat info {};
+  ASSERT_EQ(lstat(own.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_EQ(info.st_uid, getuid());
 }
 
 }  // namespace
