@@ -4,10 +4,15 @@
 
 namespace rk::desktop {
 
+namespace {
+// One wheel notch moves the buttons by one button's height (the choice's 26 pixels).
+constexpr int kButtonScrollStep = 26;
+}  // namespace
+
 ButtonDialogView::ButtonDialogView(std::string caption, int outerWidth, int outerHeight, int areaWidth,
                                    int areaHeight)
-    : caption_(std::move(caption)) {
-  bounds_ = Rect{std::max(0, (areaWidth - outerWidth) / 2), std::max(0, (areaHeight - outerHeight) / 2), outerWidth,
+    : caption_(std::move(caption)), areaHeight_(areaHeight) {
+  layout_ = Rect{std::max(0, (areaWidth - outerWidth) / 2), std::max(0, (areaHeight - outerHeight) / 2), outerWidth,
                  outerHeight};
 }
 
@@ -41,14 +46,54 @@ std::optional<uint32_t> ButtonDialogView::pointerUp(int x, int y) {
   return clicked;
 }
 
+void ButtonDialogView::setScroll(int scroll) {
+  scroll_ = std::clamp(scroll, 0, std::max(0, layout_.bottom() - areaHeight_));
+}
+
+bool ButtonDialogView::scroll(int buttons) {
+  const int before = scroll_;
+  setScroll(scroll_ + buttons * kButtonScrollStep);
+  return scroll_ != before;
+}
+
+void ButtonDialogView::scrollIntoView(int index) {
+  // At either end the whole of the dialog's edge shows too (the caption, the frame).
+  const Rect shown = buttonRect(buttons_[size_t(index)]);
+  if (index == 0) {
+    setScroll(0);
+  } else if (index == int(buttons_.size()) - 1) {
+    setScroll(layout_.height);
+  } else if (shown.y < 0) {
+    setScroll(scroll_ + shown.y);
+  } else if (shown.bottom() > areaHeight_) {
+    setScroll(scroll_ + shown.bottom() - areaHeight_);
+  }
+}
+
+std::optional<uint32_t> ButtonDialogView::key(UiKey key) {
+  if (buttons_.empty()) return std::nullopt;
+  const int count = int(buttons_.size());
+  switch (key) {
+    case UiKey::Down: focused_ = (focused_ + 1) % count; break;
+    case UiKey::Up: focused_ = focused_ <= 0 ? count - 1 : focused_ - 1; break;
+    case UiKey::Enter:
+      if (focused_ >= 0) return buttons_[size_t(focused_)].id;
+      return std::nullopt;
+    default: return std::nullopt;
+  }
+  scrollIntoView(focused_);
+  return std::nullopt;
+}
+
 void ButtonDialogView::draw(Canvas& canvas) const {
-  canvas.dialogWindow(bounds_, caption_);
+  canvas.dialogWindow(bounds(), caption_);
   const Rect client = clientArea();
   for (int i = 0; i < int(buttons_.size()); ++i) {
     const DialogButton& button = buttons_[size_t(i)];
     canvas.setClip(client);
     const Rect whole{client.x + button.x, client.y + button.y, button.width, button.height};
-    canvas.pushButton(whole, button.text, pressed_ == i && pressedOver_, false, false);
+    // '&' marks the next letter as the button's mnemonic, as on any push button.
+    canvas.pushButton(whole, parseMnemonic(button.text), pressed_ == i && pressedOver_, false, focused_ == i);
   }
   canvas.resetClip();
 }

@@ -1,5 +1,8 @@
 // The modeless choice dialog drawn inside the window: a title bar with the
-// caption and push buttons placed by the engine in its client area.
+// caption and push buttons placed by the engine in its client area. A
+// dialog taller than the window scrolls (wheel, or the keyboard focus moving
+// out of sight), so every button can be reached; Up and Down move the focus
+// and Enter or Space press the focused button.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +12,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/sdl/desktop_canvas.hpp"
+#include "platform/sdl/ui_keys.hpp"
 
 namespace rk::desktop {
 
@@ -18,8 +22,9 @@ class ButtonDialogView {
   // dialog is centred over the areaWidth x areaHeight window.
   ButtonDialogView(std::string caption, int outerWidth, int outerHeight, int areaWidth, int areaHeight);
 
-  const Rect& bounds() const { return bounds_; }
-  Rect clientArea() const { return dialogClientArea(bounds_); }
+  // Where the dialog is shown now, scrolling included.
+  Rect bounds() const { return Rect{layout_.x, layout_.y - scroll_, layout_.width, layout_.height}; }
+  Rect clientArea() const { return dialogClientArea(bounds()); }
   void addButton(const DialogButton& button) { buttons_.push_back(button); }
   size_t buttonCount() const { return buttons_.size(); }
 
@@ -29,15 +34,25 @@ class ButtonDialogView {
   void pointerMove(int x, int y);
   // The identifier of the button clicked (pressed and released over it).
   std::optional<uint32_t> pointerUp(int x, int y);
+  // Scrolls by whole buttons (positive: down); true when the dialog moved.
+  bool scroll(int buttons);
+  // The identifier of the button pressed with the keyboard, if any.
+  std::optional<uint32_t> key(UiKey key);
+  int scrolled() const { return scroll_; }
 
   void draw(Canvas& canvas) const;
 
  private:
   Rect buttonRect(const DialogButton& button) const;
   int buttonAt(int x, int y) const;
+  void setScroll(int scroll);
+  void scrollIntoView(int index);
 
   std::string caption_;
-  Rect bounds_;
+  Rect layout_;  // unscrolled
+  int areaHeight_;
+  int scroll_ = 0;
+  int focused_ = -1;  // none until a key moves it
   std::vector<DialogButton> buttons_;
   int pressed_ = -1;
   bool pressedOver_ = false;

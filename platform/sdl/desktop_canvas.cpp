@@ -161,6 +161,10 @@ void Canvas::dialogWindow(const Rect& outer, std::string_view caption) {
 }
 
 void Canvas::pushButton(const Rect& rect, std::string_view sjis, bool pressed, bool isDefault, bool focused) {
+  pushButton(rect, MnemonicText{std::string(sjis), -1, 0}, pressed, isDefault, focused);
+}
+
+void Canvas::pushButton(const Rect& rect, const MnemonicText& label, bool pressed, bool isDefault, bool focused) {
   fill(rect, kFace);
   Rect body = rect;
   if (isDefault) {
@@ -176,9 +180,9 @@ void Canvas::pushButton(const Rect& rect, std::string_view sjis, bool pressed, b
   const int shift = pressed ? 1 : 0;
   const Rect saved = clip_;
   setClip(body.inset(2).intersect(saved));
-  const int x = rect.x + (rect.width - textWidth(sjis)) / 2 + shift;
+  const int x = rect.x + (rect.width - textWidth(label.shown)) / 2 + shift;
   const int y = rect.y + (rect.height - kLineHeight) / 2 + shift;
-  text(x, y, sjis, kText);
+  mnemonicText(x, y, label, kText);
   clip_ = saved;
   if (focused) dottedFrame(body.inset(3));
 }

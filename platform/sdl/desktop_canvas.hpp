@@ -91,6 +91,7 @@ class Canvas {
   void dialogWindow(const Rect& outer, std::string_view caption);
   // A push button; the default one has a black rim.
   void pushButton(const Rect& rect, std::string_view sjis, bool pressed, bool isDefault, bool focused);
+  void pushButton(const Rect& rect, const MnemonicText& label, bool pressed, bool isDefault, bool focused);
 
  private:
   void pixel(int x, int y, uint32_t rgb);

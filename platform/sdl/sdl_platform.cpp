@@ -131,10 +131,16 @@ bool SdlPlatform::peekMessage() {
   presentIfDue();
   pollEvents();
   // A press and its release that arrived together (a touchpad tap, a
-  // synthetic click) end in two pump steps, so the engine, which looks at
-  // the button flags between steps, sees the button down.
-  const std::optional<MessageType> releaseDue = std::exchange(releaseDue_, std::nullopt);
-  if (releaseDue && !queue_.empty() && queue_.front().type == *releaseDue) return false;
+  // synthetic click, a press, a move and a release within one poll) end in
+  // two pump steps, so the engine, which looks at the button flags between
+  // steps, sees the button down. What came between goes in the first step.
+  if (releaseDue_) {
+    if (queue_.empty() || queue_.front().type == *releaseDue_) {
+      releaseDue_.reset();
+      return false;
+    }
+    return true;
+  }
   if (!queue_.empty()) {
     idlePolls_ = 0;
     return true;
@@ -363,6 +369,13 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: handleMouse(event); break;
+    case SDL_MOUSEWHEEL:
+      // The wheel scrolls a choice dialog taller than the window.
+      if (dialog_ && boxes_.empty() && !menu_.active()) {
+        const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (dialog_->scroll(-notches)) uiChanged();
+      }
+      break;
     default: break;
   }
 }
@@ -387,9 +400,8 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event) {
       pointerInClient_ = false;
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      if (!boxes_.empty()) {
-        boxes_.back()->dismiss();  // the box is in front: closing answers it
-      } else {
+      // While a box is open its owner window is disabled: the close box does nothing.
+      if (boxes_.empty()) {
         menu_.close();
         post(MessageType::Close);
       }
@@ -443,6 +455,17 @@ void SdlPlatform::handleKey(const SDL_Event& event) {
     }
     uiChanged();
     return;
+  }
+  if (dialog_ && !alt) {
+    // The choice dialog takes the arrows, Enter and Space: any button can be pressed from the keyboard.
+    const auto uiKey = key == SDLK_SPACE ? std::optional(desktop::UiKey::Enter) : uiKeyOf(key);
+    if (uiKey && (*uiKey == desktop::UiKey::Up || *uiKey == desktop::UiKey::Down || *uiKey == desktop::UiKey::Enter)) {
+      if (const auto pressed = dialog_->key(*uiKey)) {
+        post(MessageType::DialogCommand, *pressed, MessageTarget::Dialog);
+      }
+      uiChanged();
+      return;
+    }
   }
   std::optional<uint32_t> chosen;
   if (alt && key >= SDLK_a && key <= SDLK_z) {

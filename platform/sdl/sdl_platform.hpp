@@ -116,9 +116,9 @@ class SdlPlatform final : public Platform {
 
   Cursor cursor_ = Cursor::Arrow;
   bool pointerInClient_ = false;
-  bool altAlone_ = false;
+  bool altAlone_ = false;  // Alt is down and nothing else happened since
   // The release that must wait for the next pump step, if any.
-  std::optional<MessageType> releaseDue_;  // Alt is down and nothing else happened since
+  std::optional<MessageType> releaseDue_;
 
   bool needsPresent_ = true;
   uint64_t lastPresent_ = 0;  // microseconds

@@ -177,6 +177,57 @@ TEST(ButtonDialogView, ButtonsSitInTheClientAreaAndClick) {
   EXPECT_EQ(dialog.pointerUp(client.right(), client.y + 5), std::nullopt);
 }
 
+TEST(ButtonDialogView, ATallerDialogThanTheWindowScrollsAndEveryButtonCanBePressed) {
+  // 20 options: a client area 520 pixels high, more than the window's 485.
+  constexpr int kOptions = 20;
+  const int outerWidth = 80 + 2 * kFrameWidth;
+  const int outerHeight = 26 * kOptions + 2 * kFrameWidth + kCaptionHeight;
+  ButtonDialogView dialog("", outerWidth, outerHeight, 640, 485);
+  for (int i = 0; i < kOptions; ++i) {
+    dialog.addButton(DialogButton{"option", uint32_t(100 + i), 0, 26 * i, outerWidth - 5, 26});
+  }
+  EXPECT_EQ(dialog.bounds().y, 0);
+  const int hidden = outerHeight - 485;
+  // The wheel stops at either end.
+  EXPECT_FALSE(dialog.scroll(-1));
+  EXPECT_TRUE(dialog.scroll(100));
+  EXPECT_EQ(dialog.scrolled(), hidden);
+  EXPECT_EQ(dialog.bounds().bottom(), 485);
+  // Scrolled to the end, the last button is under the pointer where it is shown.
+  const Rect client = dialog.clientArea();
+  dialog.pointerDown(client.x + 10, 485 - 5);
+  EXPECT_EQ(dialog.pointerUp(client.x + 10, 485 - 5), uint32_t(100 + kOptions - 1));
+  EXPECT_TRUE(dialog.scroll(-100));
+  EXPECT_EQ(dialog.scrolled(), 0);
+
+  // Enter presses nothing until a key moves the focus; Up from nowhere wraps to the last button.
+  EXPECT_EQ(dialog.key(UiKey::Enter), std::nullopt);
+  EXPECT_EQ(dialog.key(UiKey::Up), std::nullopt);
+  EXPECT_EQ(dialog.scrolled(), hidden);  // brought into view
+  EXPECT_EQ(dialog.key(UiKey::Enter), uint32_t(100 + kOptions - 1));
+  EXPECT_EQ(dialog.key(UiKey::Down), std::nullopt);
+  EXPECT_EQ(dialog.scrolled(), 0);
+  EXPECT_EQ(dialog.key(UiKey::Enter), 100u);
+}
+
+TEST(ButtonDialogView, AnAmpersandUnderlinesTheNextLetter) {
+  // The same button drawn from "&x" and from "x" differs only in the
+  // underline under the letter ("&&" is one '&': see the menu texts above).
+  const auto draw = [](const std::string& text) {
+    std::vector<uint32_t> pixels(200 * 100, 0);
+    Canvas canvas(RgbView{pixels.data(), 200, 100});
+    ButtonDialogView dialog("", 120, 60, 200, 100);
+    dialog.addButton(DialogButton{text, 100, 0, 0, 100, 26});
+    dialog.draw(canvas);
+    return pixels;
+  };
+  const std::vector<uint32_t> plain = draw("x"), marked = draw("&x");
+  int differing = 0;
+  for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != marked[i];
+  EXPECT_GT(differing, 0);
+  EXPECT_LE(differing, 8);
+}
+
 TEST(WindowPlacement, SmallScreensGetNoCaptionAndTheScaleFits) {
   struct Case {
     int screenWidth, screenHeight, usableWidth, usableHeight, requested;

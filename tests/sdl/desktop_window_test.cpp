@@ -15,6 +15,7 @@
 
 #include "platform/sdl/sdl_platform.hpp"
 #include "resources/menu_ids.hpp"
+#include "tests/sdl/close_box.hpp"
 #include "tests/sdl/game_process.hpp"
 
 namespace rk {
@@ -46,6 +47,17 @@ class DesktopWindow : public ::testing::Test {
   void TearDown() override {
     // Input still on its way would land in the next test's window.
     for (std::thread& helper : helpers_) helper.join();
+  }
+
+  void pressCloseBoxLater(double delaySeconds) {
+    const std::string window = window_;
+    helpers_.emplace_back([window, delaySeconds] {
+      std::this_thread::sleep_for(std::chrono::duration<double>(delaySeconds));
+      test::pressCloseBox(window);
+    });
+  }
+  bool receivedClose() const {
+    return std::any_of(received_.begin(), received_.end(), [](const Message& m) { return m.type == MessageType::Close; });
   }
 
   // xdotool runs beside the test, so the test keeps pumping while it acts.
@@ -178,9 +190,13 @@ TEST_F(DesktopWindow, APressAndReleaseTogetherTakeTwoPumpSteps) {
                           std::pair{MessageType::RightButtonDown, MessageType::RightButtonUp}}) {
     received_.clear();
     platform_->postMessage(Message{down, 0, MessageTarget::MainWindow});
+    // Whatever comes between the press and the release changes nothing.
+    platform_->postMessage(Message{MessageType::MouseMove, 0, MessageTarget::MainWindow});
+    platform_->postMessage(Message{MessageType::Paint, 0, MessageTarget::MainWindow});
     platform_->postMessage(Message{up, 0, MessageTarget::MainWindow});
     pumpOnce();
     EXPECT_EQ(buttonMessages(), std::vector<MessageType>{down});
+    EXPECT_EQ(received_.back().type, MessageType::Paint);
     pumpOnce();
     EXPECT_EQ(buttonMessages(), (std::vector<MessageType>{down, up}));
   }
@@ -203,11 +219,24 @@ TEST_F(DesktopWindow, MenuCommandsArriveFromMouseAndKeys) {
   EXPECT_FALSE(platform_->menu().active());
 }
 
-TEST_F(DesktopWindow, AltF4AsksTheWindowToClose) {
+TEST_F(DesktopWindow, AltF4AndTheCloseBoxAskTheWindowToClose) {
   xdotoolLater("key alt+F4");
-  EXPECT_TRUE(pumpUntil([&] {
-    return std::any_of(received_.begin(), received_.end(), [](const Message& m) { return m.type == MessageType::Close; });
-  }));
+  EXPECT_TRUE(pumpUntil([&] { return receivedClose(); }));
+  received_.clear();
+  pressCloseBoxLater(0.1);
+  EXPECT_TRUE(pumpUntil([&] { return receivedClose(); }));
+}
+
+TEST_F(DesktopWindow, TheCloseBoxDoesNothingWhileABoxIsOpen) {
+  // The owner window is disabled while its box is open; Enter then answers OK.
+  pressCloseBoxLater(0.2);
+  xdotoolLater("key Return", 0.6);
+  EXPECT_EQ(platform_->messageBox("Close?", title_, kMbOkCancel | kMbIconQuestion), kIdOk);
+  pumpFor(100ms);
+  EXPECT_FALSE(receivedClose());
+  // Alt+F4 still closes the box.
+  xdotoolLater("key alt+F4", 0.3);
+  EXPECT_EQ(platform_->messageBox("Close?", title_, kMbOkCancel | kMbIconQuestion), kIdCancel);
 }
 
 TEST_F(DesktopWindow, MessageBoxesAnswerKeysAndClicksAndKeepDispatching) {
@@ -263,10 +292,46 @@ TEST_F(DesktopWindow, ChoiceDialogButtonsReachTheDialogProcedure) {
   EXPECT_EQ(choice.received[1].param, 101u);
   // Outside the dialog the main window still gets its clicks.
   EXPECT_EQ(buttonMessages(), (std::vector<MessageType>{MessageType::LeftButtonDown, MessageType::LeftButtonUp}));
+  // The keyboard reaches every button: Down twice from no focus is the second.
+  xdotoolLater("key Down Down Up Down space");
+  ASSERT_TRUE(pumpUntil([&] { return choice.received.size() >= 3; }));
+  EXPECT_EQ(choice.received[2].type, MessageType::DialogCommand);
+  EXPECT_EQ(choice.received[2].param, 101u);
 
   platform_->destroyButtonDialog();
   EXPECT_EQ(choice.received.back().type, MessageType::DialogDestroy);
   EXPECT_FALSE(platform_->addDialogButton(DialogButton{"late", 200, 0, 0, 10, 10}));
+}
+
+TEST_F(DesktopWindow, ADialogTallerThanTheWindowScrollsWithTheWheel) {
+  constexpr int kOptions = 20;
+  constexpr int outerWidth = 80 + 2 * desktop::kFrameWidth;
+  constexpr int outerHeight = 26 * kOptions + 2 * desktop::kFrameWidth + desktop::kCaptionHeight;
+  struct Choice {
+    SdlPlatform* platform;
+    std::vector<Message> received;
+  } choice{platform_.get(), {}};
+  const DialogProc proc = [](void* user, const Message& message) -> intptr_t {
+    auto* self = static_cast<Choice*>(user);
+    self->received.push_back(message);
+    if (message.type == MessageType::DialogInit) {
+      for (int i = 0; i < kOptions; ++i) {
+        self->platform->addDialogButton(DialogButton{"option", uint32_t(100 + i), 0, 26 * i, outerWidth - 5, 26});
+      }
+    }
+    return 0;
+  };
+  ASSERT_TRUE(platform_->createButtonDialog("", outerWidth, outerHeight, proc, &choice));
+  // Scrolled down to the end, the last button sits at the window's bottom edge.
+  const desktop::ButtonDialogView layout("", outerWidth, outerHeight, SdlPlatform::kPictureWidth,
+                                         SdlPlatform::kPictureHeight);
+  const int x = layout.clientArea().x + 20, y = SdlPlatform::kPictureHeight - 10;
+  xdotoolLater("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
+               " click --repeat 5 --delay 20 5 sleep 0.2 click 1");
+  ASSERT_TRUE(pumpUntil([&] { return choice.received.size() >= 2; }));
+  EXPECT_EQ(choice.received[1].type, MessageType::DialogCommand);
+  EXPECT_EQ(choice.received[1].param, uint32_t(100 + kOptions - 1));
+  platform_->destroyButtonDialog();
 }
 
 TEST_F(DesktopWindow, CursorAndClockBehave) {
