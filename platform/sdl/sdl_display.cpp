@@ -32,6 +32,31 @@ bool gpuRequested() {
   return gpu && *gpu && std::string(gpu) != "0";
 }
 
+// RINKADEN_SCALE: a whole scale, or 0 (the largest that fits) when unset, 0 or unreadable.
+int requestedScale() {
+  const char* text = std::getenv("RINKADEN_SCALE");
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  const long scale = std::strtol(text, &end, 10);
+  if (*end != '\0' || scale < 0) {
+    std::fprintf(stderr, "rinkaden: RINKADEN_SCALE=%s is not a whole scale; using the largest that fits\n", text);
+    return 0;
+  }
+  return int(std::min(scale, 1000L));  // far past any screen; no overflow when multiplied
+}
+
+// The display under the mouse pointer, else the first.
+int pointerDisplay() {
+  int x = 0, y = 0;
+  SDL_GetGlobalMouseState(&x, &y);
+  const SDL_Point pointer{x, y};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&pointer, &bounds)) return i;
+  }
+  return 0;
+}
+
 int floorDivide(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
 }  // namespace
@@ -40,12 +65,13 @@ WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, 
                             int pictureHeight, int requestedScale) {
   WindowPlacement placement;
   placement.borderless = screenWidth <= 640 || screenHeight <= 480;
-  if (requestedScale > 0) {
+  const int roomWidth = usableWidth - (placement.borderless ? 0 : kDecorationWidth);
+  const int roomHeight = usableHeight - (placement.borderless ? 0 : kDecorationHeight);
+  placement.scale = std::max(1, std::min(roomWidth / pictureWidth, roomHeight / pictureHeight));
+  if (requestedScale > placement.scale) {
+    placement.refused = true;
+  } else if (requestedScale > 0) {
     placement.scale = requestedScale;
-  } else {
-    const int roomWidth = usableWidth - (placement.borderless ? 0 : kDecorationWidth);
-    const int roomHeight = usableHeight - (placement.borderless ? 0 : kDecorationHeight);
-    placement.scale = std::max(1, std::min(roomWidth / pictureWidth, roomHeight / pictureHeight));
   }
   // Centred on the whole screen; C++ division truncates towards zero, so a
   // window taller than the screen sticks out evenly, rounded towards zero.
@@ -84,23 +110,29 @@ bool SdlDisplay::open(const std::string& title) {
   }
   videoStarted_ = true;
 
+  // The window opens on the display the player is at: the one with the pointer.
+  const int displayIndex = pointerDisplay();
   SDL_DisplayMode mode{};
-  SDL_Rect usable{0, 0, 0, 0};
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+  SDL_Rect bounds{0, 0, 0, 0}, usable{0, 0, 0, 0};
+  if (SDL_GetDesktopDisplayMode(displayIndex, &mode) != 0) {
     mode.w = pictureWidth_;
     mode.h = pictureHeight_;
   }
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, mode.w, mode.h};
-  int requested = 0;
-  if (const char* scale = std::getenv("RINKADEN_SCALE")) requested = std::max(0, std::atoi(scale));
+  if (SDL_GetDisplayBounds(displayIndex, &bounds) != 0) bounds = SDL_Rect{0, 0, mode.w, mode.h};
+  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) usable = bounds;
+  const int requested = requestedScale();
   placement_ = placeWindow(mode.w, mode.h, usable.w, usable.h, pictureWidth_, pictureHeight_, requested);
+  if (placement_.refused) {
+    std::fprintf(stderr, "rinkaden: RINKADEN_SCALE=%s does not fit the %d x %d screen; using %d\n",
+                 std::getenv("RINKADEN_SCALE"), usable.w, usable.h, placement_.scale);
+  }
 
   Uint32 flags = SDL_WINDOW_HIDDEN;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  int x = int(SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex)), y = x;
   if (placement_.borderless) {
     flags |= SDL_WINDOW_BORDERLESS;
-    x = placement_.x;
-    y = placement_.y;
+    x = bounds.x + placement_.x;
+    y = bounds.y + placement_.y;
   }
   window_ = SDL_CreateWindow(title.c_str(), x, y, pictureWidth_ * placement_.scale,
                              pictureHeight_ * placement_.scale, flags);

@@ -25,8 +25,9 @@ struct WindowPlacement {
   bool borderless = false;  // a screen at most 640 x 480 gets no caption
   int scale = 1;
   int x = 0, y = 0;         // borderless only; a captioned window is centred by the system
+  bool refused = false;     // the requested scale did not fit: the largest that does was taken
 };
-// requestedScale: 0 for the largest that fits, else that scale.
+// requestedScale: 0 for the largest that fits, else that scale if it fits.
 WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, int usableHeight, int pictureWidth,
                             int pictureHeight, int requestedScale);
 

@@ -233,6 +233,7 @@ TEST(WindowPlacement, SmallScreensGetNoCaptionAndTheScaleFits) {
     int screenWidth, screenHeight, usableWidth, usableHeight, requested;
     bool borderless;
     int scale, x, y;
+    bool refused = false;
   };
   const std::vector<Case> cases = {
       // 640 x 480: 485 rows stick out: y = -5 / 2 = -2, rounded towards zero.
@@ -242,7 +243,10 @@ TEST(WindowPlacement, SmallScreensGetNoCaptionAndTheScaleFits) {
       {1024, 768, 1024, 740, 0, false, 1, 192, 141},
       {1920, 1080, 1920, 1040, 0, false, 2, 320, 55},
       {3840, 2160, 3840, 2100, 0, false, 4, 640, 110},
-      {1024, 768, 1024, 740, 3, false, 3, -448, -343},
+      {3840, 2160, 3840, 2100, 2, false, 2, 1280, 595},
+      // A scale that does not fit is refused for the largest that does.
+      {1024, 768, 1024, 740, 3, false, 1, 192, 141, true},
+      {1920, 1080, 1920, 1040, 100000, false, 2, 320, 55, true},
   };
   for (const Case& c : cases) {
     const WindowPlacement p =
@@ -251,6 +255,7 @@ TEST(WindowPlacement, SmallScreensGetNoCaptionAndTheScaleFits) {
     EXPECT_EQ(p.scale, c.scale) << c.screenWidth << "x" << c.screenHeight;
     EXPECT_EQ(p.x, c.x) << c.screenWidth << "x" << c.screenHeight;
     EXPECT_EQ(p.y, c.y) << c.screenWidth << "x" << c.screenHeight;
+    EXPECT_EQ(p.refused, c.refused) << c.screenWidth << "x" << c.screenHeight;
   }
 }
 
