@@ -1,11 +1,15 @@
 // Measures the game on a real X display and prints the figures; asserts
-// nothing (run it by hand: with_xvfb.sh rinkaden_desktop_measurements).
+// nothing (run it by hand: with_xvfb.sh rinkaden_desktop_measurements
+// [NAME=VALUE...], the arguments added to the game's environment, e.g.
+// RINKADEN_GPU=1 for the accelerated renderer).
+//  - the time from start to the first frame on screen (median of a few starts);
 //  - CPU of the game while it waits for a click, types slow text and waits
-//    at a choice (10 s each, from /proc);
+//    at a choice (10 s each, from /proc), its threads and peak memory;
 //  - the cost of one empty pump that does not yield;
 //  - the time from a mouse button's release, as the X server reports it,
 //    to the next page's first character in the window.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
 #include <unistd.h>
@@ -38,6 +42,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kMenuHeight = desktop::MenuBar::kHeight;
 
+// NAME=VALUE entries from the command line, for every game started.
+std::vector<std::string> extraEnvironment;
+
 double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // User plus system time of a process, in seconds.
@@ -52,6 +59,54 @@ double cpuSeconds(pid_t pid) {
     if (i == 15) system = std::stoull(field);
   }
   return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+// A line "Name:   value ..." of /proc/<pid>/status, as a number.
+long statusField(pid_t pid, const std::string& name) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
+  }
+  return -1;
+}
+
+// The process that made a window, from _NET_WM_PID; 0 when unknown.
+pid_t windowPid(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  pid_t pid = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success &&
+      data) {
+    if (type == XA_CARDINAL && format == 32 && count == 1) pid = pid_t(*reinterpret_cast<unsigned long*>(data));
+    XFree(data);
+  }
+  return pid;
+}
+
+// The visible window of that name made by that process, or 0.
+Window findWindow(Display* display, Window parent, const char* name, pid_t pid) {
+  Window root = 0, parentOfParent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, parent, &root, &parentOfParent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char* title = nullptr;
+    XWindowAttributes attributes{};
+    if (XFetchName(display, children[i], &title) && title) {
+      if (std::string(title) == name && windowPid(display, children[i]) == pid &&
+          XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable) {
+        found = children[i];
+      }
+      XFree(title);
+    }
+    if (!found) found = findWindow(display, children[i], name, pid);
+  }
+  if (children) XFree(children);
+  return found;
 }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -71,6 +126,13 @@ bool showsWaitCursor(test::PointerWatcher& pointer) {
 }
 
 // The game started in a fresh story folder, its window found and the pointer over its client area.
+std::vector<std::string> environment(const test::TempDir& dir) {
+  std::vector<std::string> entries{"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + dir.path().string(),
+                                   "XDG_RUNTIME_DIR=" + dir.path().string()};
+  entries.insert(entries.end(), extraEnvironment.begin(), extraEnvironment.end());
+  return entries;
+}
+
 struct RunningGame {
   test::TempDir dir;
   std::unique_ptr<test::GameProcess> process;
@@ -80,8 +142,7 @@ struct RunningGame {
     test::writeStoryFolder(dir.path() / "story", textWindow, scenario.bytes());
     process = std::make_unique<test::GameProcess>(
         RINKADEN_GAME_PROGRAM, dir.path() / "story",
-        std::vector<std::string>{"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + dir.path().string(),
-                                 "XDG_RUNTIME_DIR=" + dir.path().string()});
+        environment(dir));
     waitUntil(
         [&] {
           window = test::commandWord("xdotool search --onlyvisible --name '^Rinkaden$' | head -1");
@@ -98,7 +159,46 @@ void printCpu(const char* what, pid_t pid, double target) {
   const auto start = Clock::now();
   std::this_thread::sleep_for(10s);
   const double share = (cpuSeconds(pid) - cpuStart) / secondsSince(start) * 100;
-  std::printf("CPU while %-24s %6.2f %% of one core (target < %.0f %%)\n", what, share, target);
+  std::printf("CPU while %-24s %6.2f %% of one core (target < %.1f %%); %ld threads (target 1)\n", what, share,
+              target, statusField(pid, "Threads"));
+}
+
+void printPeakMemory(pid_t pid) {
+  std::printf("peak memory (VmHWM): %.1f MB (target < 20 MB)\n", double(statusField(pid, "VmHWM")) / 1024);
+}
+
+// From the start of the process to its window showing the first frame: the
+// menu bar's grey at the window's top right corner.
+void measureStart() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  const test::TextWindow small;
+  test::Scenario s;
+  s.winSet(small.x, small.y, small.columns, small.rows).text("Waiting.").waitClick().end();
+  std::vector<double> seconds;
+  for (int run = 0; run < 7; ++run) {
+    test::TempDir dir;
+    test::writeStoryFolder(dir.path() / "story", small, s.bytes());
+    const auto start = Clock::now();
+    test::GameProcess game(RINKADEN_GAME_PROGRAM, dir.path() / "story", environment(dir));
+    bool shown = false;
+    while (!shown && secondsSince(start) < 10) {
+      if (const Window window = findWindow(display, DefaultRootWindow(display), "Rinkaden", game.pid())) {
+        XImage* image = XGetImage(display, window, SdlPlatform::kPictureWidth - 1, 1, 1, 1, AllPlanes, ZPixmap);
+        if (image) {
+          shown = (XGetPixel(image, 0, 0) & 0xFFFFFF) == desktop::kFace;
+          XDestroyImage(image);
+        }
+      }
+      if (!shown) std::this_thread::sleep_for(500us);
+    }
+    if (shown) seconds.push_back(secondsSince(start));
+  }
+  XCloseDisplay(display);
+  if (seconds.empty()) return;
+  std::sort(seconds.begin(), seconds.end());
+  std::printf("start to first frame: median %.3f s, least %.3f s (%zu starts; target < 0.1 s)\n",
+              seconds[seconds.size() / 2], seconds.front(), seconds.size());
 }
 
 void measureCpu() {
@@ -110,17 +210,20 @@ void measureCpu() {
     s.text("Waiting for a click.").waitClick().end();
     RunningGame game(small, s);
     waitUntil([&] { return showsWaitCursor(pointer); }, 10s);
-    printCpu("waiting for a click:", game.process->pid(), 2);
+    printCpu("waiting for a click:", game.process->pid(), 0.5);
   }
   {
-    // 80 x 29 cells of slow text (20 ms a character): about 46 s to type.
-    const test::TextWindow whole{0, 0, 80, 29};
+    // A background, then two lines of Japanese typed slowly (20 ms a
+    // character), over and over.
+    const std::string kana = "\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82\xA9";  // six hiragana
     test::Scenario s;
-    s.winSet(whole.x, whole.y, whole.columns, whole.rows);
-    s.text(std::string(80 * 29 - 1, 'a')).waitClick().end();
-    RunningGame game(whole, s);
+    s.bgShow(0, 0, "bg.bmp", 0).winSet(small.x, small.y, small.columns, small.rows);
+    s.winLoad(small.frameX(), small.frameY(), "win.bmp").label(1);
+    s.text(kana + kana + kana + kana + kana + kana).wait(200).cls().jump("L1").end();
+    RunningGame game(small, s);
     std::this_thread::sleep_for(1s);
-    printCpu("typing slow text:", game.process->pid(), 10);
+    printCpu("typing slow text:", game.process->pid(), 5);
+    printPeakMemory(game.process->pid());
   }
   {
     test::Scenario s;
@@ -236,11 +339,15 @@ void measureClickLatency(const char* what, const std::string& click) {
 }  // namespace
 }  // namespace rk
 
-int main() {
+int main(int argc, char** argv) {
   if (!std::getenv("DISPLAY")) {
     std::printf("no X display: run under with_xvfb.sh\n");
     return 77;
   }
+  for (int i = 1; i < argc; ++i) rk::extraEnvironment.emplace_back(argv[i]);
+  // A game's window can go while the windows are listed: not an error here.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  rk::measureStart();
   rk::measureEmptyPump();
   rk::measureClickLatency("click, release with the press", "click 1");
   rk::measureClickLatency("click held 100 ms", "mousedown 1 sleep 0.1 mouseup 1");
