@@ -72,15 +72,21 @@ void reportUnlocked(const std::string& why) {
 InstanceLock::~InstanceLock() { release(); }
 
 std::string InstanceLock::lockFolder(std::string& problem) {
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
-    if (ownFolder(runtime, problem)) return runtime;
-  }
+  // Not $XDG_RUNTIME_DIR first: a copy started with another one would take
+  // another lock and open a second window on the same display.
   const std::string own = "/tmp/rinkaden-" + std::to_string(getuid());
   if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) {
     problem = own + ": " + std::strerror(errno);
-    return "";
+  } else if (ownFolder(own, problem)) {
+    return own;
   }
-  return ownFolder(own, problem) ? own : "";
+  // Someone else's folder under that name: the session's own runtime folder will do.
+  std::string runtimeProblem;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+    if (ownFolder(runtime, runtimeProblem)) return runtime;
+    problem += "; " + runtimeProblem;
+  }
+  return "";
 }
 
 std::string InstanceLock::lockName(const std::string& windowClass, const std::string& display) {
@@ -102,7 +108,13 @@ bool InstanceLock::heldElsewhere(const std::string& windowClass) {
     reportUnlocked(problem);
     return false;
   }
-  const std::string stem = folder + "/" + lockName(windowClass, displayName());
+  return heldElsewhereIn(folder, windowClass, displayName());
+}
+
+bool InstanceLock::heldElsewhereIn(const std::string& folder, const std::string& windowClass,
+                                   const std::string& display) {
+  release();
+  const std::string stem = folder + "/" + lockName(windowClass, display);
   const std::string lockPath = stem + ".lock";
   const int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {

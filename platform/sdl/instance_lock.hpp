@@ -21,13 +21,16 @@ class InstanceLock {
   // the lock. When it cannot (no folder of this user's own, a failing file
   // system), the copy runs unlocked and says so on stderr.
   bool heldElsewhere(const std::string& windowClass);
+  // The same in the given folder, for the given display.
+  bool heldElsewhereIn(const std::string& folder, const std::string& windowClass, const std::string& display);
   void release();
   // True when a later copy asked since the last call (never blocks).
   bool raiseRequested();
 
-  // $XDG_RUNTIME_DIR when this user owns it and no one else may enter it,
-  // else /tmp/rinkaden-<uid>, made and checked the same way; empty, with
-  // the reason in problem, when neither will do.
+  // /tmp/rinkaden-<uid>, made if need be, when this user owns it and no one
+  // else may enter it: the same folder for every copy, whatever its
+  // environment. Else $XDG_RUNTIME_DIR on the same terms; empty, with the
+  // reason in problem, when neither will do.
   static std::string lockFolder(std::string& problem);
   // rinkaden-<class>-<display>, unsafe bytes as '_', the display without its screen number.
   static std::string lockName(const std::string& windowClass, const std::string& display);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,61 +258,41 @@ TEST(WindowPlacement, SmallScreensGetNoCaptionAndTheScaleFits) {
   }
 }
 
-// Sets an environment variable for one scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) saved_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (saved_) {
-      setenv(name_, saved_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
-
 TEST(InstanceLock, OneCopyPerDisplayAndTheSecondAsksTheFirstToRaise) {
-  test::TempDir runtime;
-  ASSERT_EQ(chmod(runtime.path().c_str(), 0700), 0);
-  ScopedEnvironment folder("XDG_RUNTIME_DIR", runtime.path().string());
-  ScopedEnvironment display("DISPLAY", ":7.0");
-  std::string problem;
-  EXPECT_EQ(InstanceLock::lockFolder(problem), runtime.path().string());
+  test::TempDir folder;
   EXPECT_EQ(InstanceLock::lockName("RIN BY Vask", ":7.0"), "rinkaden-RIN_BY_Vask-_7");
   EXPECT_EQ(InstanceLock::lockName("RIN BY Vask", "host/unix:10.1"), "rinkaden-RIN_BY_Vask-host_unix_10");
-  {
-    InstanceLock first, second, other, elsewhere;
-    EXPECT_FALSE(first.heldElsewhere("RIN BY Vask"));
-    EXPECT_FALSE(first.raiseRequested());
-    EXPECT_TRUE(second.heldElsewhere("RIN BY Vask"));
-    EXPECT_TRUE(first.raiseRequested());
-    EXPECT_FALSE(first.raiseRequested());
-    EXPECT_FALSE(other.heldElsewhere("another class"));
-    {
-      // The same display under another name is the same display.
-      ScopedEnvironment sameDisplay("DISPLAY", ":7");
-      EXPECT_TRUE(second.heldElsewhere("RIN BY Vask"));
-      ScopedEnvironment otherDisplay("DISPLAY", ":8");
-      EXPECT_FALSE(elsewhere.heldElsewhere("RIN BY Vask"));
-    }
-    first.release();
-    EXPECT_FALSE(second.heldElsewhere("RIN BY Vask"));
-  }
+  const std::string in = folder.path().string();
+  InstanceLock first, second, other, elsewhere;
+  EXPECT_FALSE(first.heldElsewhereIn(in, "RIN BY Vask", ":7.0"));
+  EXPECT_FALSE(first.raiseRequested());
+  EXPECT_TRUE(second.heldElsewhereIn(in, "RIN BY Vask", ":7.0"));
+  EXPECT_TRUE(first.raiseRequested());
+  EXPECT_FALSE(first.raiseRequested());
+  // The same display under another name is the same display.
+  EXPECT_TRUE(second.heldElsewhereIn(in, "RIN BY Vask", ":7"));
+  EXPECT_FALSE(other.heldElsewhereIn(in, "another class", ":7"));
+  EXPECT_FALSE(elsewhere.heldElsewhereIn(in, "RIN BY Vask", ":8"));
+  first.release();
+  EXPECT_FALSE(second.heldElsewhereIn(in, "RIN BY Vask", ":7.0"));
 }
 
-TEST(InstanceLock, ARuntimeFolderOthersCanWriteIsNotUsed) {
-  test::TempDir runtime;
-  ASSERT_EQ(chmod(runtime.path().c_str(), 0777), 0);
-  ScopedEnvironment folder("XDG_RUNTIME_DIR", runtime.path().string());
+TEST(InstanceLock, EveryCopyUsesTheUsersOwnFolderWhateverItsRuntimeFolder) {
+  // Two runtime folders, one of them open to others: the lock folder is the same for both.
+  test::TempDir runtime, open;
+  ASSERT_EQ(chmod(open.path().c_str(), 0777), 0);
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string savedValue = saved ? saved : "";
   std::string problem;
+  setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   const std::string own = InstanceLock::lockFolder(problem);
+  setenv("XDG_RUNTIME_DIR", open.path().c_str(), 1);
+  EXPECT_EQ(InstanceLock::lockFolder(problem), own);
+  if (saved) {
+    setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
+  } else {
+    unsetenv("XDG_RUNTIME_DIR");
+  }
   EXPECT_EQ(own, "/tmp/rinkaden-" + std::to_string(getuid()));
   struct stat info {};
   ASSERT_EQ(lstat(own.c_str(), &info), 0);
