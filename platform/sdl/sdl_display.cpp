@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/changed_areas.hpp"
+#include "platform/sdl/input_wait.hpp"
 #include "platform/sdl/pictures.hpp"
 
 namespace rk {
@@ -171,6 +172,7 @@ bool SdlDisplay::open(const std::string& title) {
   arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   // Keys only drive the menu and the boxes: no input method.
   SDL_StopTextInput();
+  inputDescriptor_ = desktop::inputDescriptor(window_);
   return true;
 }
 
@@ -198,6 +200,7 @@ void SdlDisplay::close() {
   texture_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
+  inputDescriptor_ = -1;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
 }
@@ -320,6 +323,8 @@ uint64_t SdlDisplay::refreshMicroseconds() const {
   if (SDL_GetCurrentDisplayMode(std::max(0, index), &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
   return 1000000u / uint64_t(rate);
 }
+
+void SdlDisplay::waitForInput(uint32_t timeoutMs) const { desktop::waitForInput(inputDescriptor_, timeoutMs); }
 
 uint32_t SdlDisplay::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 

@@ -61,6 +61,8 @@ class SdlDisplay {
   // One refresh of the display the window is on, in microseconds.
   uint64_t refreshMicroseconds() const;
   uint32_t windowId() const;
+  // Waits at most timeoutMs for input from the window system; reads nothing.
+  void waitForInput(uint32_t timeoutMs) const;
   const WindowPlacement& placement() const { return placement_; }
 
  private:
@@ -90,6 +92,7 @@ class SdlDisplay {
   SDL_Cursor* wait_ = nullptr;
   Pointer pointer_ = Pointer::Arrow;
   bool videoStarted_ = false;
+  int inputDescriptor_ = -1;
 };
 
 }  // namespace rk

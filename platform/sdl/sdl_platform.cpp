@@ -341,24 +341,34 @@ void SdlPlatform::closeHelp(const char*) {
 
 // SDL events ----------------------------------------------------------------
 
-void SdlPlatform::pollEvents() {
-  if (!display_) return;
+bool SdlPlatform::pollEvents() {
+  if (!display_) return false;
+  bool any = false;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handleEvent(event);
+  while (SDL_PollEvent(&event)) {
+    handleEvent(event);
+    any = true;
+  }
   // A later copy asks through the lock to raise the window; a look now and then is enough.
   const uint64_t now = SDL_GetTicks64();
   if (now - lastRaiseCheck_ >= kRaiseCheckMs) {
     lastRaiseCheck_ = now;
     if (lock_.raiseRequested()) display_->raise();
   }
+  return any;
 }
 
 void SdlPlatform::waitForEvent(uint32_t timeoutMs) {
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, int(timeoutMs))) {
-    handleEvent(event);
-    pollEvents();
+  if (!display_) {
+    SDL_Delay(timeoutMs);
+    return;
   }
+  // Events read from the display by earlier calls (a present waits for the
+  // server and reads what came meanwhile) are taken first: the wait below
+  // only sees what has not been read yet.
+  if (pollEvents()) return;
+  display_->waitForInput(timeoutMs);
+  pollEvents();
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& event) {

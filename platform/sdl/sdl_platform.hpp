@@ -75,7 +75,7 @@ class SdlPlatform final : public Platform {
   void runMenuLoop();
 
   // SDL events: every one pending, or wait at most timeoutMs for one first.
-  void pollEvents();
+  bool pollEvents();  // true when there were any
   void waitForEvent(uint32_t timeoutMs);
   void handleEvent(const SDL_Event& event);
   void handleWindowEvent(const SDL_Event& event);
