@@ -13,6 +13,8 @@
 
 namespace rk {
 
+class SettingsStore;  // platform/settings_store.hpp
+
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 465;
 
@@ -119,6 +121,9 @@ class Platform {
   // Help viewer for a help file of the story.
   virtual void openHelp(const char* file) = 0;
   virtual void closeHelp(const char* file) = 0;
+
+  // The per-user settings store (the save slots).
+  virtual SettingsStore& settingsStore() = 0;
 };
 
 }  // namespace rk

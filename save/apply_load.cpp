@@ -8,6 +8,15 @@
 #include "graphics/layer.hpp"
 
 namespace rk {
+namespace {
+
+// The saved music starts again from its beginning (a piece that plays is
+// closed first). A game saved without music stops what the running game
+// plays, so the loaded story is not heard with the old story's piece.
+// The music player is not built yet: until it is, nothing sounds.
+void restartSavedMusic(EngineContext&, ScenarioState&) {}
+
+}  // namespace
 
 int applyLoad(EngineContext& context, ScenarioState& state) {
   const std::string name = readNameField(context.scenarioName);
@@ -20,7 +29,7 @@ int applyLoad(EngineContext& context, ScenarioState& state) {
     clearTextWindow(context, state);
     state.textLayer->Hide(context);
   }
-  // The saved music restarts here once the music player exists.
+  restartSavedMusic(context, state);
   FillBox(DrawTarget::of(context.backDc), 0, 0, BackBuffer::width, BackBuffer::height, 0);
   PresentScreen(context);
   return 1;

@@ -5,6 +5,7 @@
 #include "engine/context.hpp"
 #include "resources/menu_ids.hpp"
 #include "resources/messages.hpp"
+#include "save/save_slots.hpp"
 #include "shell/display.hpp"
 
 namespace rk {
@@ -52,9 +53,16 @@ void onCommand(EngineContext& context, uint32_t id) {
     case kCmdTextMedium: setTextSpeed(context, 5); return;
     case kCmdTextSlow: setTextSpeed(context, 20); return;
     default:
-      // Save and load slots arrive with the save work; the spacers do nothing.
-      return;
+      break;
   }
+  // The slots' identifiers are not consecutive: the menu's tables give the slot.
+  static const char* const kSlotValues[7] = {"data1", "data2", "data3", "data4",
+                                             "data5", "data6", "data7"};
+  for (int slot = 0; slot < 7; ++slot) {
+    if (id == kCmdSaveSlot[slot]) return saveSlot(context, kSlotValues[slot]);
+    if (id == kCmdLoadSlot[slot]) return loadSlot(context, kSlotValues[slot]);
+  }
+  // The spacers and anything else do nothing.
 }
 
 intptr_t windowProc(void* user, const Message& message) {

@@ -129,9 +129,9 @@ int Choice(EngineContext& context, ScenarioState& state) {
   // Polls without sleeping until a button is pressed, a load is pending or the game quits.
   while (params.answer == 0) {
     if (context.loadRequested) {
-      const int result = applyLoad(context, state);
+      // Closed without an answer before the saved file starts.
       platform.destroyButtonDialog();
-      return result;
+      return applyLoad(context, state);
     }
     if (!pumpMessages(platform)) {
       platform.destroyButtonDialog();

@@ -6,6 +6,7 @@
 
 #include "platform/headless/cp932_text.hpp"
 #include "platform/headless/png_frame.hpp"
+#include "platform/headless/traced_settings_store.hpp"
 
 namespace rk {
 namespace {
@@ -25,6 +26,10 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
       input_(std::move(options.input)),
       frame_(std::make_unique<uint32_t[]>(kFramePixels)),  // black
       trace_(options.trace),
+      store_(makeTracedSettingsStore(makeFolderSettingsStore(options.storeDir),
+                                     [this](const nlohmann::ordered_json& fields) {
+                                       traceEvent("store", fields);
+                                     })),
       framesDir_(std::move(options.framesDir)) {}
 
 // ---- clock -----------------------------------------------------------------

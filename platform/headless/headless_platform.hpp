@@ -22,6 +22,7 @@
 #include "platform/headless/menu_state.hpp"
 #include "platform/headless/trace_writer.hpp"
 #include "platform/platform.hpp"
+#include "platform/settings_store.hpp"
 
 namespace rk {
 
@@ -31,6 +32,7 @@ struct HeadlessOptions {
   std::string framesDir;          // where 0001.png, 0002.png, ... go; none when empty
   uint64_t timeLimit = 600000;    // virtual ms; once passed, every pump gets the quit message
   uint32_t startTick = 0;         // the clock's first value (tests start it near the wrap)
+  std::string storeDir;           // the settings store's root; none (nothing kept) when empty
 };
 
 struct MessageBoxRecord {
@@ -75,6 +77,7 @@ class HeadlessPlatform final : public Platform {
   Cursor setCursor(Cursor cursor) override;
   void openHelp(const char* file) override { help_.push_back(HelpRecord{true, file ? file : ""}); }
   void closeHelp(const char* file) override { help_.push_back(HelpRecord{false, file ? file : ""}); }
+  SettingsStore& settingsStore() override { return *store_; }
 
   // What the run did, for tests and the tool.
   uint32_t now() const { return startTick_ + uint32_t(elapsed_); }
@@ -181,6 +184,7 @@ class HeadlessPlatform final : public Platform {
   std::vector<HelpRecord> help_;
 
   TraceWriter trace_;
+  std::unique_ptr<SettingsStore> store_;
   std::string framesDir_;
   int framesWritten_ = 0;
 };

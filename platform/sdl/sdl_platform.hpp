@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/settings_store.hpp"
 #include "platform/sdl/button_dialog_view.hpp"
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/sdl/menu_bar.hpp"
@@ -62,6 +63,8 @@ class SdlPlatform final : public Platform {
 
   void openHelp(const char* file) override;
   void closeHelp(const char* file) override;
+
+  SettingsStore& settingsStore() override { return *store_; }
 
   // For tests and measurements: what the window shows (menu bar on top),
   // as last composed, and how many times it was presented.
@@ -128,6 +131,9 @@ class SdlPlatform final : public Platform {
   uint64_t lastRaiseCheck_ = 0;  // milliseconds
   // A mouse button message reached the window procedure since the last sleep.
   bool buttonDispatched_ = false;
+
+  // The save slots, in the user's data folder.
+  std::unique_ptr<SettingsStore> store_ = makeFolderSettingsStore(defaultSettingsRoot());
 };
 
 }  // namespace rk

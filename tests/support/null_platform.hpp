@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "platform/settings_store.hpp"
 
 namespace rk::test {
 
@@ -34,8 +36,11 @@ class NullPlatform : public Platform {
   Cursor setCursor(Cursor cursor) override { return cursor; }
   void openHelp(const char*) override {}
   void closeHelp(const char*) override {}
+  // A store with no folder: nothing can be saved or found.
+  SettingsStore& settingsStore() override { return *store_; }
 
  private:
+  std::unique_ptr<SettingsStore> store_ = makeFolderSettingsStore("");
   std::vector<uint32_t> frame_ = std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0);
 };
 

@@ -55,6 +55,7 @@ class StoreFolder {
     std::error_code ec;
     if (temporary_) fs::remove_all(path_, ec);
   }
+  const fs::path& path() const { return path_; }
   StoreFolder(const StoreFolder&) = delete;
   StoreFolder& operator=(const StoreFolder&) = delete;
 
@@ -89,6 +90,7 @@ int run(const CommandLine& line) {
     options.framesDir = fs::absolute(line.frames).string();
   }
   StoreFolder store(line.store);
+  options.storeDir = store.path().string();
 
   std::error_code ec;
   fs::current_path(line.gameDir, ec);

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "resources/menu_ids.hpp"
+#include "resources/messages.hpp"
+#include "save/save_record.hpp"
+#include "tests/support/engine_harness.hpp"
+
+namespace rk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::EngineHarness;
+using test::Scenario;
+using test::TempDir;
+
+// A player's store that outlives each engine run.
+struct Store {
+  TempDir dir;
+  fs::path slots() const { return dir.path() / "vask" / "Rinkaden"; }
+  HeadlessOptions options(const char* input = "") const {
+    HeadlessOptions options;
+    options.storeDir = dir.path();
+    options.input = parseInputScript(input).actions;
+    return options;
+  }
+  void writeSlot(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    fs::create_directories(slots());
+    std::ofstream(slots() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  std::vector<uint8_t> slot(const std::string& name) const {
+    std::ifstream in(slots() / name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+// The story of a running game: what a save must carry.
+void playSomeStory(EngineContext& context, int mark) {
+  context.flags[0] = mark;
+  context.flags[255] = -mark;
+  context.eventSeen[mark] = 1;
+  storeNameField(context.scenarioName, "seen2.snr");
+  storeNameField(context.musicName, "bgm\\01.wav");
+}
+
+int count(const std::string& text, const std::string& what) {
+  int found = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
+  return found;
+}
+
+TEST(SaveSlots, EachSlotSavedInOneRunLoadsBackInTheNext) {
+  Store store;
+  for (int slot = 0; slot < 7; ++slot) {
+    EngineHarness saving(store.options());
+    playSomeStory(saving.context, slot + 1);
+    onCommand(saving.context, kCmdSaveSlot[slot]);
+    const std::string value = "data" + std::to_string(slot + 1);
+    EXPECT_EQ(saving.messageTexts(), std::vector<std::string>{kMsgSavePrompt});
+    EXPECT_EQ(store.slot(value).size(), kSaveRecordSize) << value;
+    EXPECT_NE(saving.traceText().find(R"("ev":"store","op":"write","name":")" + value + R"(","size":2088)"),
+              std::string::npos);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(store.slots()), {}), 7);  // no temporary files
+
+  for (int slot = 0; slot < 7; ++slot) {
+    // A later run is in another file with other flags; the load takes it back.
+    EngineHarness loading(store.options());
+    loading.dir().write("seen2.snr", Scenario().flagSet(1, '=', 42).end().str());
+    loading.context.flags[0] = 99;
+    storeNameField(loading.context.scenarioName, "seen0.snr");
+    onCommand(loading.context, kCmdLoadSlot[slot]);
+    EXPECT_EQ(loading.messageTexts(), std::vector<std::string>{kMsgLoadPrompt});
+    EXPECT_EQ(loading.context.loadRequested, 1);
+    EXPECT_EQ(loading.context.flags[0], slot + 1);  // read at once, applied later
+
+    loading.load(Scenario().flagSet(2, '=', 1).waitClick().flagSet(3, '=', 1).end());
+    EXPECT_EQ(loading.run(), 1);
+    EXPECT_EQ(loading.context.loadRequested, 0);
+    EXPECT_EQ(loading.context.flags[0], slot + 1);
+    EXPECT_EQ(loading.context.flags[255], -(slot + 1));
+    EXPECT_EQ(loading.context.eventSeen[slot + 1], 1);
+    EXPECT_EQ(loading.context.flags[1], 42);  // seen2.snr ran from its first byte
+    EXPECT_EQ(loading.context.flags[2], 1);   // a flag set before the wait acts on the loaded flags
+    EXPECT_EQ(loading.context.flags[3], 0);   // the rest of the old file did not run
+    EXPECT_EQ(readNameField(loading.context.scenarioName), "seen2.snr");
+    EXPECT_EQ(readNameField(loading.context.musicName), "bgm\\01.wav");
+  }
+}
+
+TEST(SaveSlots, CancelledConfirmationsChangeNothing) {
+  Store store;
+  EngineHarness engine(store.options("cancel\ncancel\n"));
+  playSomeStory(engine.context, 3);
+  onCommand(engine.context, kCmdSaveSlot[0]);
+  EXPECT_FALSE(fs::exists(store.slots()));
+
+  store.writeSlot("data1", std::vector<uint8_t>(kSaveRecordSize, 0));
+  onCommand(engine.context, kCmdLoadSlot[0]);
+  EXPECT_EQ(engine.context.loadRequested, 0);
+  EXPECT_EQ(engine.context.flags[0], 3);
+  EXPECT_EQ(count(engine.traceText(), R"("ev":"store")"), 0);
+}
+
+TEST(SaveSlots, SlotWithoutValidDataSaysSoAndChangesNothing) {
+  SaveRecord noNul{};
+  std::fill(noNul.begin() + kSaveScenarioNameOffset, noNul.begin() + kSaveMusicNameOffset, 'a');
+  struct Case {
+    const char* what;
+    std::function<void(const Store&)> prepare;
+  };
+  const Case cases[] = {
+      {"nothing ever saved", [](const Store&) {}},
+      {"another slot saved", [](const Store& s) { s.writeSlot("data2", std::vector<uint8_t>(2088)); }},
+      {"too long", [](const Store& s) { s.writeSlot("data1", std::vector<uint8_t>(2089)); }},
+      {"a folder", [](const Store& s) { fs::create_directories(s.slots() / "data1"); }},
+      {"no NUL in a name", [&](const Store& s) { s.writeSlot("data1", {noNul.begin(), noNul.end()}); }},
+      {"the key is a file", [](const Store& s) {
+         fs::create_directories(s.slots().parent_path());
+         std::ofstream(s.slots()) << "x";
+       }},
+  };
+  for (const Case& c : cases) {
+    Store store;
+    c.prepare(store);
+    EngineHarness engine(store.options());
+    playSomeStory(engine.context, 5);
+    const SaveRecord before = makeSaveRecord(engine.context);
+    onCommand(engine.context, kCmdLoadSlot[0]);
+    EXPECT_EQ(engine.messageTexts(), (std::vector<std::string>{kMsgLoadPrompt, kMsgNoSaveData})) << c.what;
+    EXPECT_EQ(engine.platform().messageBoxes().back().type, kMbOk | kMbIconInformation);
+    EXPECT_EQ(engine.context.loadRequested, 0) << c.what;
+    EXPECT_EQ(makeSaveRecord(engine.context), before) << c.what;
+  }
+}
+
+TEST(SaveSlots, SaveThatCannotBeWrittenIsToldAndKeepsTheOldSlot) {
+  Store store;
+  store.writeSlot("data1", std::vector<uint8_t>(kSaveRecordSize, 7));
+  fs::create_directories(store.slots() / "data2");  // a folder where a slot goes
+  EngineHarness engine(store.options());
+  playSomeStory(engine.context, 1);
+  onCommand(engine.context, kCmdSaveSlot[1]);
+  ASSERT_EQ(engine.messageTexts().size(), 2u);
+  EXPECT_EQ(engine.messageTexts()[1].rfind(kMsgSaveFailed, 0), 0u);
+  EXPECT_TRUE(fs::is_directory(store.slots() / "data2"));
+
+  // The store's folder cannot be made at all.
+  Store blocked;
+  std::ofstream(blocked.dir.path() / "vask") << "x";
+  EngineHarness other(blocked.options());
+  onCommand(other.context, kCmdSaveSlot[0]);
+  ASSERT_EQ(other.messageTexts().size(), 2u);
+  EXPECT_EQ(other.messageTexts()[1].rfind(kMsgSaveFailed, 0), 0u);
+  EXPECT_EQ(store.slot("data1"), std::vector<uint8_t>(kSaveRecordSize, 7));
+}
+
+// A saved game whose scenario restarts at the load; the page before it is on screen.
+struct LoadDuringWait {
+  Store store;
+  void save(int mark) {
+    EngineHarness saving(store.options());
+    playSomeStory(saving.context, mark);
+    storeNameField(saving.context.musicName, "");
+    onCommand(saving.context, kCmdSaveSlot[3]);
+  }
+};
+
+TEST(SaveSlots, LoadIsAppliedByEachPollingWait) {
+  struct Case {
+    const char* what;
+    Scenario before;  // the wait that polls comes first in it
+  };
+  const Case cases[] = {
+      {"click wait", Scenario().winSet(0, 0, 10, 2).text("ab").waitClick()},
+      {"timed wait", Scenario().winSet(0, 0, 10, 2).text("ab").wait(5000)},
+      {"choice", Scenario().winSet(0, 0, 10, 2).text("ab").choice({{"one", "."}, {"two", "."}})},
+  };
+  for (const Case& c : cases) {
+    LoadDuringWait game;
+    game.save(4);
+    // The load is chosen during the wait, confirmed with OK.
+    EngineHarness engine(game.store.options("menu 40015\nok\n"));
+    engine.dir().write("seen2.snr", Scenario().flagSet(1, '=', 42).end().str());
+    engine.load(Scenario(c.before).flagSet(3, '=', 1).end());
+    EXPECT_EQ(engine.run(), 1) << c.what;
+    EXPECT_EQ(engine.context.flags[0], 4) << c.what;
+    EXPECT_EQ(engine.context.flags[1], 42) << c.what;
+    EXPECT_EQ(engine.context.flags[3], 0) << c.what;  // nothing after the wait ran
+    EXPECT_EQ(count(engine.traceText(), R"("ev":"chosen")"), 0) << c.what;
+    EXPECT_FALSE(engine.platform().dialogOpen()) << c.what;
+    // An empty, hidden text window and a black screen.
+    EXPECT_FALSE(engine.textLayer().isShown) << c.what;
+    EXPECT_EQ(engine.state.textCursorX, 0) << c.what;
+    const auto pixels = engine.platform().framePixels();
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0; })) << c.what;
+    EXPECT_NE(engine.traceText().find(R"("op":"read","name":"data4","size":2088)"), std::string::npos);
+  }
+}
+
+TEST(SaveSlots, LoadOfAMissingScenarioStopsTheEngine) {
+  LoadDuringWait game;
+  game.save(1);
+  EngineHarness engine(game.store.options("menu 40015\nok\n"));  // no seen2.snr in this folder
+  engine.load(Scenario().waitClick().end());
+  EXPECT_EQ(engine.run(), 0);
+  EXPECT_EQ(engine.messageTexts().back(), std::string(kMsgSnrNotOpen) + "seen2.snr");
+  EXPECT_EQ(engine.context.loadRequested, 0);
+}
+
+}  // namespace
+}  // namespace rk
