@@ -178,3 +178,38 @@ TEST_F(HeadlessTool, UsageErrorsExitTwoAndSayWhy) {
 
 }  // namespace
 }  // namespace rk
+
+namespace rk {
+namespace {
+
+// A game saved in one run is loaded in the next through the same --store folder.
+TEST_F(HeadlessTool, SaveInOneRunLoadsInTheNext) {
+  // seen0: flag 1 counts the runs through it; the click wait is where the menu is used.
+  writeStory(Scenario().flagSet(1, '+', 1).waitClick().flagSet(2, '=', 9).end());
+  dir.write("save.txt", std::string("sleep 20\nmenu 40009\nok\n"));  // SAVE FILE_4 in the click wait
+  ASSERT_EQ(run("--input " + path("save.txt") + " --trace " + path("trace.jsonl") + " --store " + path("store")), 0)
+      << errors;
+  const auto writes = events("store");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0]["op"], "write");
+  EXPECT_EQ(writes[0]["name"], "data4");
+  EXPECT_EQ(writes[0]["size"], 2088);
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "store" / "vask" / "Rinkaden" / "data4"));
+
+  dir.write("load.txt", std::string("sleep 20\nmenu 40015\nok\n"));  // LOAD FILE_4
+  ASSERT_EQ(run("--input " + path("load.txt") + " --trace " + path("trace.jsonl") + " --store " + path("store")), 0)
+      << errors;
+  const auto reads = events("store");
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0]["op"], "read");
+  EXPECT_EQ(reads[0]["name"], "data4");
+  EXPECT_EQ(reads[0]["size"], 2088);
+  // Saved with flag 1 at 1; the load restarted seen0.snr, which counted once more.
+  const nlohmann::json end = trace().back();
+  EXPECT_EQ(end["flags"][1], 2);
+  EXPECT_EQ(end["flags"][2], 9);
+  EXPECT_EQ(events("clickwait").size(), 2u);
+}
+
+}  // namespace
+}  // namespace rk
