@@ -169,8 +169,9 @@ class FolderStore final : public SettingsStore {
   FolderStore(std::string root, StoreWriter writer) : root_(std::move(root)), writer_(std::move(writer)) {}
 
   std::unique_ptr<SettingsKey> createKey(const std::string& path, StoreResult* result) override {
+    if (root_.empty()) return refuse(result, failure("no folder for the settings store", ENOENT));
     const std::string relative = keyFolder(path);
-    if (relative.empty() || root_.empty()) return refuse(result, failure("bad key " + path, EINVAL));
+    if (relative.empty()) return refuse(result, failure("bad key " + path, EINVAL));
     // Made folder by folder, private to the user as the data folder should be.
     std::string folder;
     for (size_t slash = root_.find('/', 1); slash != std::string::npos; slash = root_.find('/', slash + 1))
@@ -188,8 +189,10 @@ class FolderStore final : public SettingsStore {
   }
 
   std::unique_ptr<SettingsKey> openKey(const std::string& path, StoreResult* result) override {
+    if (root_.empty())
+      return refuse(result, failure(StoreStatus::NotFound, "no folder for the settings store", ENOENT));
     const std::string relative = keyFolder(path);
-    if (relative.empty() || root_.empty())
+    if (relative.empty())
       return refuse(result, failure(StoreStatus::NotFound, "bad key " + path, EINVAL));
     const std::string folder = root_ + "/" + relative;
     struct stat info {};
