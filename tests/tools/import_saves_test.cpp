@@ -17,7 +17,7 @@ namespace rk {
 namespace {
 
 namespace fs = std::filesystem;
-using import::readRegistryKey;
+using registry::readRegistryKey;
 
 const char* const kTool = RINKADEN_BINARY_DIR "/tools/import_saves/rinkaden-import-saves";
 

@@ -57,7 +57,7 @@ int run(const Arguments& arguments) {
     return 1;
   }
   const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-  const rk::import::RegistryKeyValues found = rk::import::readRegistryKey(file, kRegistryKey);
+  const rk::registry::RegistryKeyValues found = rk::registry::readRegistryKey(file, kRegistryKey);
   for (const std::string& warning : found.warnings)
     std::cerr << arguments.file << ": " << warning << " (skipped)\n";
   if (!found.keyFound) {
@@ -81,7 +81,7 @@ int run(const Arguments& arguments) {
     const std::string name = "data" + std::to_string(slot);
     const auto value = found.values.find(name);
     if (value == found.values.end()) continue;
-    const rk::import::RegistryValue& data = value->second;
+    const rk::registry::RegistryValue& data = value->second;
     auto refuse = [&](const std::string& why) {
       std::cerr << name << " (line " << data.line << "): " << why << ", not imported\n";
       refused = true;

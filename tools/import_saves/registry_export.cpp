@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace rk::import {
+namespace rk::registry {
 namespace {
 
 void appendUtf8(std::string& out, uint32_t code) {
@@ -202,4 +202,4 @@ RegistryKeyValues readRegistryKey(std::span<const uint8_t> file, const std::stri
   return result;
 }
 
-}  // namespace rk::import
+}  // namespace rk::registry

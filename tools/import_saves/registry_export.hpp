@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace rk::import {
+namespace rk::registry {
 
 struct RegistryValue {
   std::vector<uint8_t> bytes;
@@ -29,4 +29,4 @@ struct RegistryKeyValues {
 // ("Software\vask\Rinkaden"); names are compared without regard to case.
 RegistryKeyValues readRegistryKey(std::span<const uint8_t> file, const std::string& keyPath);
 
-}  // namespace rk::import
+}  // namespace rk::registry
