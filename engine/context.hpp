@@ -8,6 +8,8 @@
 
 namespace rk {
 
+class MusicPlayer;
+
 constexpr int kFlagCount = 256;
 constexpr int kNameFieldSize = kTitleSize;  // scenarioName, musicName, title
 
@@ -27,6 +29,10 @@ struct EngineContext : Display {
   int32_t eventSeen[kFlagCount] = {};
   char scenarioName[kNameFieldSize] = {};
   char musicName[kNameFieldSize] = {};
+
+  // The one music player, owned by the entry function: the window procedure
+  // reaches it here, the engine through ScenarioState. None in some tools.
+  MusicPlayer* musicPlayer = nullptr;
 
   // Tools only: when non-zero, the interpreter stops after this many steps,
   // so arbitrary input (the fuzzer's) cannot spin forever without waiting.

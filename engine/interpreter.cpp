@@ -116,6 +116,7 @@ int runEngine(EngineContext& context, int* scenarioResult) {
   Layer textLayer(context);
   ScenarioState state;
   state.textLayer = &textLayer;
+  state.musicPlayer = context.musicPlayer;
 
   PresentScreen(context);
   initScenarioState(state, context);

@@ -9,6 +9,7 @@
 namespace rk {
 
 class Layer;
+class MusicPlayer;
 struct EngineContext;
 
 constexpr int kLabelCount = 100;
@@ -33,6 +34,7 @@ struct ScenarioState {
 
   int32_t textWindowSet = 0;
   Layer* textLayer = nullptr;  // owned by the engine start
+  MusicPlayer* musicPlayer = nullptr;  // owned by the entry function; none in some tools
 
   // The text area in pixels. A scenario may give any 32-bit numbers, so the
   // arithmetic is wide and sizes are held within int.

@@ -64,6 +64,22 @@ constexpr int kIdCancel = 2;
 
 enum class Cursor { Arrow, Wait };
 
+// How a wave-audio piece is started: with an end-of-play notification, to
+// its end before returning, or again from its beginning with notification.
+enum class WavePlay { Notify, Wait, FromStartNotify };
+
+// Wave-audio error codes; 0 is success.
+enum : uint32_t {
+  kWaveErrFileNotFound = 1,
+  kWaveErrNotWave = 2,
+  kWaveErrDamaged = 3,
+  kWaveErrUnsupported = 4,
+  kWaveErrReadFailed = 5,
+  kWaveErrNoDevice = 6,
+  kWaveErrBadDevice = 7,
+  kWaveErrPlayFailed = 8,
+};
+
 // A push button of the choice dialog.
 struct DialogButton {
   std::string text;  // Shift-JIS
@@ -117,6 +133,17 @@ class Platform {
 
   // Cursor; returns the one that was current before.
   virtual Cursor setCursor(Cursor cursor) = 0;
+
+  // Wave audio. openWave opens a piece by its story name (a file, found as
+  // other story files are) and gives its device identifier, never 0; the
+  // other calls take that identifier. Each returns 0 or an error code, whose
+  // text (Shift-JIS) waveErrorText gives. A play with notification returns at
+  // once and posts MusicNotify with the device identifier when the piece ends;
+  // WavePlay::Wait returns when it has ended, handling no input meanwhile.
+  virtual uint32_t openWave(const char* name, uint32_t& device) = 0;
+  virtual uint32_t playWave(uint32_t device, WavePlay how) = 0;
+  virtual uint32_t closeWave(uint32_t device) = 0;
+  virtual std::string waveErrorText(uint32_t code) = 0;
 
   // Help viewer for a help file of the story.
   virtual void openHelp(const char* file) = 0;

@@ -6,6 +6,7 @@
 #include "engine/script_fields.hpp"
 #include "engine/text_window.hpp"
 #include "graphics/layer.hpp"
+#include "music/music_player.hpp"
 
 namespace rk {
 namespace {
@@ -13,8 +14,15 @@ namespace {
 // The saved music starts again from its beginning (a piece that plays is
 // closed first). A game saved without music stops what the running game
 // plays, so the loaded story is not heard with the old story's piece.
-// The music player is not built yet: until it is, nothing sounds.
-void restartSavedMusic(EngineContext&, ScenarioState&) {}
+void restartSavedMusic(EngineContext& context, ScenarioState& state) {
+  if (!state.musicPlayer) return;
+  const std::string music = readNameField(context.musicName);
+  if (music.empty()) {
+    state.musicPlayer->close(context);
+    return;
+  }
+  state.musicPlayer->play(context, music.c_str(), 1);
+}
 
 }  // namespace
 

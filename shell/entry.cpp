@@ -6,6 +6,7 @@
 #include "engine/context.hpp"
 #include "engine/interpreter.hpp"
 #include "engine/script_fields.hpp"
+#include "music/music_player.hpp"
 #include "platform/pump.hpp"
 #include "shell/display.hpp"
 #include "shell/window_proc.hpp"
@@ -28,8 +29,11 @@ void fillReport(const EngineContext& context, RunReport& report) {
 int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
   if (platform.anotherCopyRunning(kWindowClass)) return 0;
 
+  // Outlives the context; its exit-time close runs as the entry function returns.
+  MusicPlayer musicPlayer(&platform);
   auto context = std::make_unique<EngineContext>();
   context->window = &platform;
+  context->musicPlayer = &musicPlayer;
   context->stepLimit = stepLimit;
   storeNameField(context->title, kTitle);
 

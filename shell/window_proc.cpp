@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/context.hpp"
+#include "music/music_player.hpp"
 #include "resources/menu_ids.hpp"
 #include "resources/messages.hpp"
 #include "save/save_slots.hpp"
@@ -42,12 +43,10 @@ void onCommand(EngineContext& context, uint32_t id) {
       platform.openHelp(kHelpFile);
       return;
     case kCmdMusicOn:
-      platform.checkMenuItem(kCmdMusicOn, true);
-      platform.checkMenuItem(kCmdMusicOff, false);
+      if (context.musicPlayer) context.musicPlayer->switchOn(context);
       return;
     case kCmdMusicOff:
-      platform.checkMenuItem(kCmdMusicOn, false);
-      platform.checkMenuItem(kCmdMusicOff, true);
+      if (context.musicPlayer) context.musicPlayer->switchOff(context);
       return;
     case kCmdTextFast: setTextSpeed(context, 0); return;
     case kCmdTextMedium: setTextSpeed(context, 5); return;
@@ -83,7 +82,9 @@ intptr_t windowProc(void* user, const Message& message) {
     case MessageType::PaletteChanged:
       if (message.param == 0) realizeScreenPalette(context);
       return 1;
-    case MessageType::MusicNotify: return 0;  // the music player arrives with the music work
+    case MessageType::MusicNotify:
+      if (context.musicPlayer) context.musicPlayer->onNotify(context, message.param & 0xFFFF);
+      return 0;
     default: return 0;
   }
 }

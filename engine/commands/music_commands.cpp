@@ -1,23 +1,44 @@
 #include "engine/command_handlers.hpp"
 #include "engine/command_table.hpp"
 #include "engine/commands/block_reader.hpp"
+#include "engine/context.hpp"
+#include "engine/script_fields.hpp"
+#include "music/music_player.hpp"
 
 namespace rk {
+namespace {
 
-// The music player arrives with the music work; until then these commands
-// step over their blocks and play nothing.
-int MusicLoop(EngineContext&, ScenarioState& state) {
-  takeBlock(state, 68);
+constexpr size_t kMusicLoopBlock = 68;
+
+// musicName changes before the player runs, so that anything the player's
+// pump lets happen (a save, Music ON) already sees the name the command leaves.
+// A name too long for the field is still played, but recorded as no music:
+// a load or Music ON could not open a cut name.
+void recordMusicName(EngineContext& context, const std::string& name) {
+  if (!storeNameField(context.musicName, name)) storeNameField(context.musicName, "");
+}
+
+}  // namespace
+
+int MusicLoop(EngineContext& context, ScenarioState& state) {
+  const std::string name = readNameField(takeBlock(state, kMusicLoopBlock), kMusicLoopBlock);
+  if (name == readNameField(context.musicName)) return 1;
+  recordMusicName(context, name);
+  if (state.musicPlayer) state.musicPlayer->play(context, name.c_str(), 1);
   return 1;
 }
 
-int MusicStop(EngineContext&, ScenarioState& state) {
+int MusicStop(EngineContext& context, ScenarioState& state) {
   takeBlock(state, 0);
+  if (state.musicPlayer) state.musicPlayer->close(context);
+  storeNameField(context.musicName, "");
   return 1;
 }
 
-int MusicOnce(EngineContext&, ScenarioState& state) {
-  takeBlock(state, kNameField);
+int MusicOnce(EngineContext& context, ScenarioState& state) {
+  const std::string name = readNameField(takeBlock(state, kNameField), kNameField);
+  storeNameField(context.musicName, "");
+  if (state.musicPlayer) state.musicPlayer->play(context, name.c_str(), 0);
   return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/headless/cp932_text.hpp"
 #include "platform/headless/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
+#include "platform/wave_source.hpp"
 
 namespace rk {
 namespace {
@@ -43,6 +44,7 @@ void HeadlessPlatform::sleep(uint32_t milliseconds) {
 void HeadlessPlatform::advance(uint64_t milliseconds) {
   elapsed_ += milliseconds;
   postDueClicks();
+  postEndedPieces();
   if (!limitPassed_ && elapsed_ > timeLimit_) {
     limitPassed_ = true;
     postQuitMessage();
@@ -60,6 +62,47 @@ void HeadlessPlatform::postDueClicks() {
   }
   std::erase_if(clicks_, [&](const PendingClick& c) { return c.pressed && elapsed_ >= c.releaseAt; });
 }
+
+// ---- wave audio ---------------------------------------------------------------
+
+void HeadlessPlatform::postEndedPieces() {
+  for (uint32_t device : audio_.takeEnded(elapsed_))
+    postMessage(Message{MessageType::MusicNotify, device, MessageTarget::MainWindow});
+}
+
+void HeadlessPlatform::traceAudio(const char* op, const std::string& name, uint32_t device,
+                                  const nlohmann::ordered_json& more) {
+  nlohmann::ordered_json fields{{"op", op}, {"name", utf8FromCp932(name)}, {"device", device}};
+  for (const auto& [key, value] : more.items()) fields[key] = value;
+  traceEvent("audio", fields);
+}
+
+uint32_t HeadlessPlatform::openWave(const char* name, uint32_t& device) {
+  const std::string piece = name ? name : "";
+  const uint32_t error = audio_.open(piece, device);
+  traceAudio("open", piece, device, error ? nlohmann::ordered_json{{"error", error}} : nlohmann::ordered_json{});
+  return error;
+}
+
+uint32_t HeadlessPlatform::playWave(uint32_t device, WavePlay how) {
+  const HeadlessAudio::Device* piece = audio_.find(device);
+  const uint32_t error = audio_.play(device, how, elapsed_);
+  traceAudio("play", piece ? piece->name : "", device, {{"loop", how != WavePlay::Wait}});
+  if (error || how != WavePlay::Wait) return error;
+  // Played to its end: the clock moves by the piece's length, as a sleep would.
+  advance(piece->milliseconds);
+  sleptSincePump_ = true;
+  inPump_ = false;
+  return 0;
+}
+
+uint32_t HeadlessPlatform::closeWave(uint32_t device) {
+  const HeadlessAudio::Device* piece = audio_.find(device);
+  traceAudio("close", piece ? piece->name : "", device);
+  return audio_.close(device);
+}
+
+std::string HeadlessPlatform::waveErrorText(uint32_t code) { return waveErrorMessage(code); }
 
 // ---- message queue ---------------------------------------------------------
 

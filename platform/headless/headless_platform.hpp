@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/frame.hpp"
+#include "platform/headless/headless_audio.hpp"
 #include "platform/headless/input_script.hpp"
 #include "platform/headless/menu_state.hpp"
 #include "platform/headless/trace_writer.hpp"
@@ -78,6 +79,10 @@ class HeadlessPlatform final : public Platform {
   void openHelp(const char* file) override { help_.push_back(HelpRecord{true, file ? file : ""}); }
   void closeHelp(const char* file) override { help_.push_back(HelpRecord{false, file ? file : ""}); }
   SettingsStore& settingsStore() override { return *store_; }
+  uint32_t openWave(const char* name, uint32_t& device) override;
+  uint32_t playWave(uint32_t device, WavePlay how) override;
+  uint32_t closeWave(uint32_t device) override;
+  std::string waveErrorText(uint32_t code) override;
 
   // What the run did, for tests and the tool.
   uint32_t now() const { return startTick_ + uint32_t(elapsed_); }
@@ -99,6 +104,7 @@ class HeadlessPlatform final : public Platform {
   const std::vector<HelpRecord>& helpCalls() const { return help_; }
   size_t actionsLeft() const { return input_.size() - nextAction_; }
   size_t queuedMessages() const { return queue_.size(); }
+  const HeadlessAudio& audio() const { return audio_; }
 
   // Writes one trace line at the current time. Services that come later
   // (wave audio: `audio`; the settings store: `store`) report through here.
@@ -121,6 +127,8 @@ class HeadlessPlatform final : public Platform {
 
   void advance(uint64_t milliseconds);
   void postDueClicks();
+  void postEndedPieces();
+  void traceAudio(const char* op, const std::string& name, uint32_t device, const nlohmann::ordered_json& more = {});
   void startPump();
   bool quitQueued() const;
   void serveInput(WaitKind wait);
@@ -182,6 +190,7 @@ class HeadlessPlatform final : public Platform {
   Cursor cursor_ = Cursor::Arrow;
   std::vector<MessageBoxRecord> messageBoxes_;
   std::vector<HelpRecord> help_;
+  HeadlessAudio audio_;
 
   TraceWriter trace_;
   std::unique_ptr<SettingsStore> store_;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/files.hpp"
+#include "platform/wave_source.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/ui_texts.hpp"
 
@@ -61,6 +62,7 @@ SdlPlatform::~SdlPlatform() {
   boxes_.clear();
   dialog_.reset();
   display_.reset();
+  audio_.shutDown();
   SDL_Quit();
 }
 
@@ -339,6 +341,38 @@ void SdlPlatform::closeHelp(const char*) {
   if (helpBox_) helpBox_->setAnswer(kIdOk);
 }
 
+// Wave audio ------------------------------------------------------------------
+
+uint32_t SdlPlatform::openWave(const char* name, uint32_t& device) {
+  return audio_.open(name ? name : "", device);
+}
+
+uint32_t SdlPlatform::playWave(uint32_t device, WavePlay how) {
+  const uint32_t error = audio_.play(device, how != WavePlay::Wait);
+  if (!error && how == WavePlay::Wait) waitForPieceEnd(device);
+  return error;
+}
+
+uint32_t SdlPlatform::closeWave(uint32_t device) { return audio_.close(device); }
+
+std::string SdlPlatform::waveErrorText(uint32_t code) { return waveErrorMessage(code); }
+
+// A sound played to its end holds the engine: the window keeps its picture
+// (repainted when the desktop asks) and input waits in SDL's queue until the
+// sound has ended.
+void SdlPlatform::waitForPieceEnd(uint32_t device) {
+  constexpr uint32_t kPollMs = 2;
+  if (display_) presentNow();
+  while (audio_.playing(device)) {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+      handleWindowEvent(event);
+    if (needsPresent_ && display_ && millisecondsUntilPresent() == 0) presentNow();
+    SDL_Delay(kPollMs);
+  }
+}
+
 // SDL events ----------------------------------------------------------------
 
 bool SdlPlatform::pollEvents() {
@@ -386,7 +420,11 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
         if (dialog_->scroll(-notches)) uiChanged();
       }
       break;
-    default: break;
+    default: {
+      uint32_t device = 0;
+      if (audio_.endOf(event, device)) post(MessageType::MusicNotify, device);
+      break;
+    }
   }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/sdl/menu_bar.hpp"
 #include "platform/sdl/message_box_view.hpp"
+#include "platform/sdl/sdl_audio.hpp"
 
 union SDL_Event;
 
@@ -65,6 +66,10 @@ class SdlPlatform final : public Platform {
   void closeHelp(const char* file) override;
 
   SettingsStore& settingsStore() override { return *store_; }
+  uint32_t openWave(const char* name, uint32_t& device) override;
+  uint32_t playWave(uint32_t device, WavePlay how) override;
+  uint32_t closeWave(uint32_t device) override;
+  std::string waveErrorText(uint32_t code) override;
 
   // For tests and measurements: what the window shows (menu bar on top),
   // as last composed, and how many times it was presented.
@@ -76,6 +81,7 @@ class SdlPlatform final : public Platform {
  private:
   int runMessageBox(const std::string& text, const std::string& caption, uint32_t type, bool isHelp);
   void runMenuLoop();
+  void waitForPieceEnd(uint32_t device);
 
   // SDL events: every one pending, or wait at most timeoutMs for one first.
   bool pollEvents();  // true when there were any
@@ -116,6 +122,7 @@ class SdlPlatform final : public Platform {
   void* dialogUser_ = nullptr;
   std::vector<std::unique_ptr<desktop::MessageBoxView>> boxes_;  // the innermost last
   desktop::MessageBoxView* helpBox_ = nullptr;
+  SdlAudio audio_;
 
   Cursor cursor_ = Cursor::Arrow;
   bool pointerInClient_ = false;

@@ -14,6 +14,7 @@
 #include "engine/scenario_state.hpp"
 #include "engine/script_fields.hpp"
 #include "graphics/layer.hpp"
+#include "music/music_player.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "shell/display.hpp"
 #include "shell/window_proc.hpp"
@@ -32,6 +33,8 @@ class EngineHarness {
   explicit EngineHarness(HeadlessOptions options = {}, bool withFrame = true)
       : cwd_(dir_.path()), platform_(withTrace(std::move(options), trace_)) {
     context.window = &platform_;
+    context.musicPlayer = &music_;
+    state.musicPlayer = &music_;
     storeNameField(context.title, "Rinkaden");
     platform_.createMainWindow("RIN BY Vask", "Rinkaden", windowProc, &context);
     setUpDisplay(context);
@@ -47,6 +50,7 @@ class EngineHarness {
 
   HeadlessPlatform& platform() { return platform_; }
   Layer& textLayer() { return *layer_; }
+  MusicPlayer& music() { return music_; }
   const TempDir& dir() const { return dir_; }
 
   // Puts the bytes in memory as the running scenario and scans its labels.
@@ -90,6 +94,7 @@ class EngineHarness {
   TempDir dir_;
   ScopedCurrentDir cwd_;
   HeadlessPlatform platform_;
+  MusicPlayer music_{&platform_};
   std::unique_ptr<Layer> layer_;
 };
 

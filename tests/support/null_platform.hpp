@@ -38,6 +38,10 @@ class NullPlatform : public Platform {
   void closeHelp(const char*) override {}
   // A store with no folder: nothing can be saved or found.
   SettingsStore& settingsStore() override { return *store_; }
+  uint32_t openWave(const char*, uint32_t&) override { return kWaveErrNoDevice; }
+  uint32_t playWave(uint32_t, WavePlay) override { return kWaveErrBadDevice; }
+  uint32_t closeWave(uint32_t) override { return kWaveErrBadDevice; }
+  std::string waveErrorText(uint32_t) override { return {}; }
 
  private:
   std::unique_ptr<SettingsStore> store_ = makeFolderSettingsStore("");
