@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -62,6 +63,22 @@ int threadsOf(pid_t pid) {
   return count;
 }
 
+// Runs the game on the story in folder with the disk audio driver writing to
+// output; after playFor, Enter answers the end-of-scenario notice (the key goes
+// where the pointer is, and a fresh display has it at 512, 384 already).
+void playStory(const test::TempDir& folder, const test::Scenario& scenario, const fs::path& output,
+               std::chrono::milliseconds playFor, const std::function<void(pid_t)>& during = {}) {
+  test::writeStoryFolder(folder.path(), test::TextWindow{}, scenario.bytes());
+  test::GameProcess game(RINKADEN_GAME_PROGRAM, folder.path(),
+                         {"XDG_RUNTIME_DIR=" + output.parent_path().string(), "SDL_AUDIODRIVER=disk",
+                          "SDL_DISKAUDIOFILE=" + output.string()});
+  ASSERT_TRUE(game.started());
+  if (during) during(game.pid());
+  std::this_thread::sleep_for(playFor);
+  ASSERT_EQ(std::system("xdotool mousemove --sync 500 380 && xdotool key Return"), 0);
+  EXPECT_EQ(game.waitForExit(10s), 0);
+}
+
 TEST(AudioOutput, PiecesPlayedOnceReachTheDeviceSampleForSample) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
   test::TempDir story, runtime;
@@ -75,23 +92,13 @@ TEST(AudioOutput, PiecesPlayedOnceReachTheDeviceSampleForSample) {
   story.write("ms.wav", ms);
   test::Scenario scenario;
   scenario.wait(1500).musicOnce("pcm.wav").musicOnce("ima.wav").musicOnce("ms.wav").end();
-  test::writeStoryFolder(story.path(), test::TextWindow{}, scenario.bytes());
-
   const fs::path output = runtime.path() / "audio.raw";
-  test::GameProcess game(RINKADEN_GAME_PROGRAM, story.path(),
-                         {"XDG_RUNTIME_DIR=" + runtime.path().string(), "SDL_AUDIODRIVER=disk",
-                          "SDL_DISKAUDIOFILE=" + output.string()});
-  ASSERT_TRUE(game.started());
-  // In the opening wait, before any music: the main thread alone.
-  std::this_thread::sleep_for(1000ms);
-  EXPECT_EQ(threadsOf(game.pid()), 1);
-  EXPECT_FALSE(fs::exists(output));
-
-  // The end-of-scenario notice follows the sounds; Enter answers it (the key
-  // goes where the pointer is, and a fresh display has it at 512, 384 already).
-  std::this_thread::sleep_for(2500ms);
-  ASSERT_EQ(std::system("xdotool mousemove --sync 500 380 && xdotool key Return"), 0);
-  EXPECT_EQ(game.waitForExit(10s), 0);
+  playStory(story, scenario, output, 2500ms, [&](pid_t pid) {
+    // In the opening wait, before any music: the main thread alone.
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_EQ(threadsOf(pid), 1);
+    EXPECT_FALSE(fs::exists(output));
+  });
 
   const std::vector<int16_t> written = readSamples(output);
   EXPECT_TRUE(contains(written, tone));
@@ -111,16 +118,8 @@ TEST(AudioOutput, LoopingPieceRestartsUntilStopped) {
   story.write("loop.wav", tools::writeWavPcm(tone, 2, 44100, 16));
   test::Scenario scenario;
   scenario.musicLoop("loop.wav").wait(1100).musicStop().wait(300).end();
-  test::writeStoryFolder(story.path(), test::TextWindow{}, scenario.bytes());
-
   const fs::path output = runtime.path() / "audio.raw";
-  test::GameProcess game(RINKADEN_GAME_PROGRAM, story.path(),
-                         {"XDG_RUNTIME_DIR=" + runtime.path().string(), "SDL_AUDIODRIVER=disk",
-                          "SDL_DISKAUDIOFILE=" + output.string()});
-  ASSERT_TRUE(game.started());
-  std::this_thread::sleep_for(2500ms);
-  ASSERT_EQ(std::system("xdotool mousemove --sync 500 380 && xdotool key Return"), 0);
-  EXPECT_EQ(game.waitForExit(10s), 0);
+  playStory(story, scenario, output, 2500ms);
 
   // 200 ms pieces in 1.1 s: five whole plays, and none after the stop.
   const std::vector<int16_t> written = readSamples(output);
