@@ -14,6 +14,21 @@ namespace {
 constexpr int kOpenAttempts = 5;
 constexpr uint32_t kOpenRetrySleep = 25;
 
+// The texts of the wave-audio service's error codes are the engine's own.
+const char* waveErrorText(uint32_t code) {
+  switch (code) {
+    case kWaveErrFileNotFound: return kMsgWaveFileNotFound;
+    case kWaveErrNotWave: return kMsgWaveNotWave;
+    case kWaveErrDamaged: return kMsgWaveDamaged;
+    case kWaveErrUnsupported: return kMsgWaveUnsupported;
+    case kWaveErrReadFailed: return kMsgWaveReadFailed;
+    case kWaveErrNoDevice: return kMsgWaveNoDevice;
+    case kWaveErrBadDevice: return kMsgWaveBadDevice;
+    case kWaveErrPlayFailed: return kMsgWavePlayFailed;
+    default: return kMsgWaveUnknownError;
+  }
+}
+
 }  // namespace
 
 // Marks the player as inside one of its operations; the outermost one, as it
@@ -91,7 +106,7 @@ void MusicPlayer::reportError(EngineContext& context, uint32_t code, const char*
   Busy busy(*this, context);
   Platform& platform = *context.window;
   const std::string caption = readNameField(context.title) + captionSuffix;
-  showMessage(context, platform.waveErrorText(code), kMbOk | kMbIconExclamation, caption.c_str());
+  showMessage(context, waveErrorText(code), kMbOk | kMbIconExclamation, caption.c_str());
   platform.checkMenuItem(kCmdMusicOn, false);
   platform.checkMenuItem(kCmdMusicOff, true);
   platform.enableMenuItem(kCmdMusicOn, false);

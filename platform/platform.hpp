@@ -136,14 +136,14 @@ class Platform {
 
   // Wave audio. openWave opens a piece by its story name (a file, found as
   // other story files are) and gives its device identifier, never 0; the
-  // other calls take that identifier. Each returns 0 or an error code, whose
-  // text (Shift-JIS) waveErrorText gives. A play with notification returns at
-  // once and posts MusicNotify with the device identifier when the piece ends;
-  // WavePlay::Wait returns when it has ended, handling no input meanwhile.
+  // other calls take that identifier. Each returns 0 or an error code (the
+  // engine keeps the texts of the codes with its own). A play with
+  // notification returns at once and posts MusicNotify with the device
+  // identifier when the piece ends; WavePlay::Wait returns when it has ended,
+  // handling no input meanwhile.
   virtual uint32_t openWave(const char* name, uint32_t& device) = 0;
   virtual uint32_t playWave(uint32_t device, WavePlay how) = 0;
   virtual uint32_t closeWave(uint32_t device) = 0;
-  virtual std::string waveErrorText(uint32_t code) = 0;
 
   // Help viewer for a help file of the story.
   virtual void openHelp(const char* file) = 0;

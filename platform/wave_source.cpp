@@ -2,7 +2,6 @@
 
 #include "platform/files.hpp"
 #include "platform/platform.hpp"
-#include "resources/messages.hpp"
 
 namespace rk {
 namespace {
@@ -19,20 +18,6 @@ uint32_t loadWaveFile(const std::string& name, std::vector<uint8_t>& bytes, Wave
   bytes.assign(size_t(size), 0);
   if (size > 0 && !file.read(bytes.data(), bytes.size())) return kWaveErrReadFailed;
   return uint32_t(parseWave(bytes.data(), bytes.size(), info));
-}
-
-std::string waveErrorMessage(uint32_t code) {
-  switch (code) {
-    case kWaveErrFileNotFound: return kMsgWaveFileNotFound;
-    case kWaveErrNotWave: return kMsgWaveNotWave;
-    case kWaveErrDamaged: return kMsgWaveDamaged;
-    case kWaveErrUnsupported: return kMsgWaveUnsupported;
-    case kWaveErrReadFailed: return kMsgWaveReadFailed;
-    case kWaveErrNoDevice: return kMsgWaveNoDevice;
-    case kWaveErrBadDevice: return kMsgWaveBadDevice;
-    case kWaveErrPlayFailed: return kMsgWavePlayFailed;
-    default: return kMsgWaveUnknownError;
-  }
 }
 
 }  // namespace rk

@@ -1,6 +1,5 @@
-// A wave-audio piece named by the story: its file read whole and checked,
-// and the texts of the wave-audio error codes. Shared by both backends so
-// that a file fails in the same way, with the same text, on each.
+// A wave-audio piece named by the story: its file read whole and checked.
+// Shared by both backends so that a file fails in the same way on each.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +13,5 @@ namespace rk {
 // Reads the named story file into bytes and reads its header into info.
 // Returns 0 or a wave-audio error code (platform.hpp).
 uint32_t loadWaveFile(const std::string& name, std::vector<uint8_t>& bytes, WaveInfo& info);
-
-// The text of a wave-audio error code, as code page 932 bytes.
-std::string waveErrorMessage(uint32_t code);
 
 }  // namespace rk

@@ -7,7 +7,6 @@
 #include "platform/headless/cp932_text.hpp"
 #include "platform/headless/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
-#include "platform/wave_source.hpp"
 
 namespace rk {
 namespace {
@@ -101,8 +100,6 @@ uint32_t HeadlessPlatform::closeWave(uint32_t device) {
   traceAudio("close", piece ? piece->name : "", device);
   return audio_.close(device);
 }
-
-std::string HeadlessPlatform::waveErrorText(uint32_t code) { return waveErrorMessage(code); }
 
 // ---- message queue ---------------------------------------------------------
 

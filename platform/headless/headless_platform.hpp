@@ -82,7 +82,6 @@ class HeadlessPlatform final : public Platform {
   uint32_t openWave(const char* name, uint32_t& device) override;
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
-  std::string waveErrorText(uint32_t code) override;
 
   // What the run did, for tests and the tool.
   uint32_t now() const { return startTick_ + uint32_t(elapsed_); }

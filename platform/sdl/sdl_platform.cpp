@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "platform/files.hpp"
-#include "platform/wave_source.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/ui_texts.hpp"
 
@@ -354,8 +353,6 @@ uint32_t SdlPlatform::playWave(uint32_t device, WavePlay how) {
 }
 
 uint32_t SdlPlatform::closeWave(uint32_t device) { return audio_.close(device); }
-
-std::string SdlPlatform::waveErrorText(uint32_t code) { return waveErrorMessage(code); }
 
 // A sound played to its end holds the engine: the window keeps its picture
 // (repainted when the desktop asks) and input waits in SDL's queue until the

@@ -41,7 +41,6 @@ class NullPlatform : public Platform {
   uint32_t openWave(const char*, uint32_t&) override { return kWaveErrNoDevice; }
   uint32_t playWave(uint32_t, WavePlay) override { return kWaveErrBadDevice; }
   uint32_t closeWave(uint32_t) override { return kWaveErrBadDevice; }
-  std::string waveErrorText(uint32_t) override { return {}; }
 
  private:
   std::unique_ptr<SettingsStore> store_ = makeFolderSettingsStore("");
