@@ -294,10 +294,12 @@ TEST(Music, ApplyingALoadRestartsTheSavedMusic) {
   ASSERT_EQ(events.size(), 5u);
   EXPECT_NE(events[3].find("open a.wav 2"), std::string::npos);
 
-  // An empty saved name leaves the playing piece alone.
+  // A game saved without music stops the piece that plays now.
   storeNameField(harness.context.musicName, "");
   ASSERT_EQ(applyLoad(harness.context, harness.state), 1);
-  EXPECT_EQ(audioEvents(harness).size(), 5u);
+  events = audioEvents(harness);
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_NE(events[5].find("close a.wav 2"), std::string::npos);
 }
 
 }  // namespace
