@@ -1,6 +1,7 @@
 #include "text/char_output.hpp"
 
 #include "engine/context.hpp"
+#include "graphics/color_map.hpp"
 #include "platform/pump.hpp"
 #include "text/font.hpp"
 
@@ -12,7 +13,11 @@ int drawChar(const TextFont& font, EngineContext& context, int x, int y, const u
   // Measured from before the drawing, so drawing time counts towards the delay.
   const uint32_t start = platform.tickCount();
   if (context.displayAlive()) {
-    drawTextAt(font, DrawTarget::of(context.windowDc), x, y, bytes, count);
+    // The window shows the colour the back buffer gets, so the next present
+    // changes nothing.
+    const BackBuffer& back = *context.backDc;
+    const uint32_t shown = colorOfIndex(back, nearestColorIndex(back, kTextColor));
+    drawTextAt(font, DrawTarget::of(context.windowDc), x, y, bytes, count, shown);
     platform.windowChanged();
     drawTextAt(font, DrawTarget::of(context.backDc), x, y, bytes, count);
   }

@@ -43,12 +43,12 @@ void drawGlyph(DrawTarget target, int x, int y, const Glyph& glyph, uint32_t rgb
   }
 }
 
-int drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count) {
-  constexpr uint32_t kWhite = 0xFFFFFF;
+int drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count,
+               uint32_t rgb) {
   // Two single-byte characters, when that is what the bytes are, draw side by side.
   for (int at = 0; bytes && at < count;) {
     const Glyph glyph = font.glyph(bytes + at, count - at);
-    drawGlyph(target, x, y, glyph, kWhite);
+    drawGlyph(target, x, y, glyph, rgb);
     if (x > std::numeric_limits<int>::max() - glyph.width) break;  // nothing further is visible
     x += glyph.width;
     at += characterLength(bytes + at, count - at);

@@ -152,6 +152,20 @@ TEST(EngineStart, MissingFirstScenarioStops) {
   EXPECT_EQ(platform.messageBoxes()[0].text, kMsgSeen0NotOpen);
 }
 
+TEST(EngineStart, AQuitQueuedBeforeTheFirstPumpEndsTheProgramBeforeAnythingIsDrawn) {
+  test::TempDir dir;
+  dir.write("seen0.snr", Scenario().winSet(0, 0, 80, 30).text("hi").end().bytes());
+  test::ScopedCurrentDir cwd(dir.path());
+  HeadlessPlatform platform;
+  platform.postQuitMessage();
+  RunReport report;
+  EXPECT_EQ(WinMain(platform, &report), 0);
+  EXPECT_FALSE(report.engineStarted);
+  EXPECT_EQ(report.scenarioResult, -1);
+  EXPECT_TRUE(platform.messageBoxes().empty());
+  EXPECT_EQ(platform.queuedMessages(), 0u);
+}
+
 TEST(EngineStart, ScenarioEndShowsTheClosingNotice) {
   test::TempDir dir;
   dir.write("seen0.snr", Scenario().winSet(0, 0, 80, 30).flagSet(2, '=', 5).text("hi").end().bytes());
@@ -198,6 +212,20 @@ TEST(Interpreter, CharactersAreWhiteOnTheWindowAndTheBackBufferAlike) {
       backInked += (q.red == 255 && q.green == 255 && q.blue == 255);
     }
   EXPECT_EQ(backInked, inked);
+}
+
+// With no white in the palette the window shows the entry the back buffer
+// gets, at once, not white until the next present.
+TEST(Interpreter, CharactersOnTheWindowHaveTheColourOfTheBackBuffer) {
+  test::EngineHarness engine;
+  BackBuffer& back = *engine.context.backDc;
+  for (int i = 1; i < 256; ++i) back.colorTable[i] = RgbQuad{200, 200, 200, 0};
+  back.markColorTableChanged();
+  engine.load(test::Scenario().winSet(40, 40, 80, 30).text("A").end());
+  EXPECT_EQ(engine.run(), 1);
+  RgbView window = engine.platform().frame();
+  EXPECT_EQ(countInCell(engine, window, 40, 40, 0xFFFFFF), 0);
+  EXPECT_GT(countInCell(engine, window, 40, 40, 0xC8C8C8), 10);
 }
 
 }  // namespace
