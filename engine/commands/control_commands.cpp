@@ -21,7 +21,11 @@ int Nop(EngineContext&, ScenarioState& state) {
 }
 
 // Waits at least one 10 ms sleep, pumping, and gives way to a pending load.
+// A duration with the top bit set (a negative one in the file) ends after
+// that one pass: "now < start + duration" with a wrapping sum ends it there,
+// and waiting it out would freeze the story for weeks.
 int Wait(EngineContext& context, ScenarioState& state) {
+  constexpr uint32_t kLongestWait = 0x7FFFFFFF;
   const uint32_t duration = uint32_t(readInt32(takeBlock(state, 4)));
   const uint32_t start = context.window->tickCount();
   do {
@@ -29,7 +33,7 @@ int Wait(EngineContext& context, ScenarioState& state) {
     if (context.loadRequested) return applyLoad(context, state);
     context.window->sleep(10);
     // Elapsed time, so the wait also ends across the counter's wrap.
-  } while (context.window->tickCount() - start < duration);
+  } while (duration <= kLongestWait && context.window->tickCount() - start < duration);
   return 1;
 }
 

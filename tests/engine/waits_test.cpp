@@ -11,7 +11,9 @@ using test::EngineHarness;
 using test::Scenario;
 
 TEST(TimedWait, LastsItsDurationInTenMillisecondSteps) {
-  const std::pair<uint32_t, uint32_t> cases[] = {{0, 10}, {1, 10}, {1000, 1000}, {1005, 1010}};
+  // A duration with the top bit set (negative in the file) ends after its one pass.
+  const std::pair<uint32_t, uint32_t> cases[] = {{0, 10},           {1, 10},           {1000, 1000},
+                                                 {1005, 1010},      {0x80000000u, 10}, {0xFFFFFFFFu, 10}};
   for (const auto& [duration, expected] : cases) {
     EngineHarness engine;
     engine.load(Scenario().wait(duration).end());
@@ -49,13 +51,30 @@ TEST(CharacterDelay, EndsAcrossTheWrapOfTheMillisecondCounter) {
 }
 
 TEST(ClickWait, RightButtonHidesAndShowsTheTextWindowKeepingItsText) {
-  HeadlessOptions options;
-  options.input = parseInputScript("rclick\nsleep 100\nrclick\nsleep 100\nclick\n").actions;
-  EngineHarness engine(options);
-  engine.load(Scenario().winSet(0, 0, 2, 1).text("ab").end());
-  EXPECT_EQ(engine.run(), 1);
-  EXPECT_TRUE(engine.textLayer().isShown);
-  EXPECT_TRUE(engine.platform().messageBoxes().empty());
+  const char* const twoToggles = "rclick\nsleep 100\nrclick\nsleep 100\nclick\n";
+  // Each toggle of an empty text window reports, as does the restore at the end.
+  {
+    HeadlessOptions options;
+    options.input = parseInputScript(twoToggles).actions;
+    EngineHarness engine(options, /*withFrame=*/false);
+    engine.load(Scenario().waitClick().end());
+    EXPECT_EQ(engine.run(), 1);
+    EXPECT_EQ(engine.messageTexts(), std::vector<std::string>(3, kMsgWindowFileMissing));
+  }
+  // Hidden and shown again, the text area shows what it showed before.
+  std::vector<uint32_t> frames[2];
+  for (int toggled = 0; toggled < 2; ++toggled) {
+    HeadlessOptions options;
+    options.input = parseInputScript(toggled ? twoToggles : "click\n").actions;
+    EngineHarness engine(options);
+    engine.load(Scenario().winSet(0, 0, 4, 1).text("ab").waitClick().end());
+    EXPECT_EQ(engine.run(), 1);
+    EXPECT_TRUE(engine.textLayer().isShown);
+    EXPECT_TRUE(engine.platform().messageBoxes().empty());
+    const auto pixels = engine.platform().framePixels();
+    frames[toggled].assign(pixels.begin(), pixels.end());
+  }
+  EXPECT_TRUE(frames[0] == frames[1]);
 }
 
 TEST(ClickWait, HiddenTextWindowStaysHiddenAfterTheWait) {
