@@ -62,18 +62,27 @@ int runPan(Display& context, const char* name, int x, int y,
            PanMotion (*motionFor)(int width, int height)) {
   int width = 0, height = 0;
   if (!getinformation(context, name, &width, &height)) return 1;
-  RgbImage picture = createCompatibleBitmap(width, height);
-  if (picture.pixels.empty()) {
-    showMessage(context, kMsgNoScreenDc, kMbIconExclamation);
-    return 1;
+  // A header that gives no pixels (a width or height of 0 or less) makes an
+  // empty picture: its colours come in, the screen is revealed as it is,
+  // and there is nothing to scroll.
+  const bool empty = width <= 0 || height <= 0;
+  RgbImage picture;
+  if (!empty) {
+    picture = createCompatibleBitmap(width, height);
+    if (picture.pixels.empty()) {
+      showMessage(context, kMsgNoScreenDc, kMbIconExclamation);
+      return 1;
+    }
   }
   const DrawTarget offScreen = DrawTarget::of(picture.view());
   LoadDIB(context, offScreen, name, x, y);
 
   const PanMotion m = motionFor(width, height);
-  copyRect(back(context), 0, 0, offScreen, m.firstViewX, m.firstViewY, kScreenWidth,
-           kScreenHeight);
+  if (!empty)
+    copyRect(back(context), 0, 0, offScreen, m.firstViewX, m.firstViewY, kScreenWidth,
+             kScreenHeight);
   if (!checkerReveal(context)) return 0;
+  if (empty) return 1;
 
   const Rect screen{0, 0, kScreenWidth, kScreenHeight};
   for (int p = m.start; m.step > 0 ? p < m.end : p > m.end; p += m.step) {

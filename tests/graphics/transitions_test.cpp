@@ -209,7 +209,6 @@ TEST(Pans, ConfirmedExitDuringAPanStopsItWithNothingMoreDrawn) {
 
 TEST(Pans, APictureWithoutAUsableSizeEndsThePanAtOnce) {
   std::vector<uint8_t> huge = tools::writeBmpWithPixelData({5000, 5000, 8, {}, {}}, tools::BmpCompression::None, {});
-  std::vector<uint8_t> empty = tools::writeBmpWithPixelData({0, 465, 8, {}, {}}, tools::BmpCompression::None, {});
   struct Case {
     const char* name;
     std::string message;
@@ -218,12 +217,10 @@ TEST(Pans, APictureWithoutAUsableSizeEndsThePanAtOnce) {
   const Case cases[] = {
       {"missing.bmp", std::string(kMsgGetInfoNotOpen) + "missing.bmp", kMbIconStop},
       {"huge.bmp", kMsgNoScreenDc, kMbIconExclamation},
-      {"empty.bmp", kMsgNoScreenDc, kMbIconExclamation},
   };
   for (const Case& c : cases) {
     EngineHarness engine({}, false);
     engine.dir().write("huge.bmp", huge);
-    engine.dir().write("empty.bmp", empty);
     prepareScreen(engine.context);
     for (Pan pan : {panToTop, panToBottom, panToLeft, panToRight}) EXPECT_EQ(pan(engine.context, c.name, 0, 0), 1);
     EXPECT_EQ(engine.platform().now(), 0u) << c.name;
@@ -231,6 +228,27 @@ TEST(Pans, APictureWithoutAUsableSizeEndsThePanAtOnce) {
     EXPECT_EQ(engine.platform().messageBoxes()[0].text, c.message);
     EXPECT_EQ(engine.platform().messageBoxes()[0].type, c.type);
     EXPECT_EQ(firstMismatch(engine.context, [](int, int) { return false; }), "") << c.name;
+  }
+}
+
+// A header without pixels is an empty picture: its colours come in, the
+// screen is revealed as it is, and nothing scrolls, whatever the other side.
+TEST(Pans, APictureOfNoPixelsInstallsItsColoursAndRevealsTheScreen) {
+  const std::pair<int, int> sizes[] = {{0, 2000}, {2000, 0}, {-5, 930}};
+  for (const auto& [width, height] : sizes) {
+    for (Pan pan : {panToTop, panToBottom, panToLeft, panToRight}) {
+      SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+      EngineHarness engine({}, false);
+      engine.dir().write("empty.bmp", tools::writeBmpWithPixelData(
+                                          {width, height, 8, {{10, 20, 30}, {40, 50, 60}}, {}},
+                                          tools::BmpCompression::None, {}));
+      prepareScreen(engine.context);
+      EXPECT_EQ(pan(engine.context, "empty.bmp", 0, 0), 1);
+      EXPECT_EQ(engine.platform().now(), 80u);  // the reveal's four steps, no scroll step
+      EXPECT_TRUE(engine.platform().messageBoxes().empty());
+      EXPECT_EQ(colorOfIndex(*engine.context.backDc, 1), makeRgb(40, 50, 60));
+      EXPECT_EQ(firstMismatch(engine.context, [](int, int) { return true; }), "");
+    }
   }
 }
 
