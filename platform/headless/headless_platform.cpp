@@ -215,6 +215,9 @@ bool HeadlessPlatform::fits(const InputAction& action, WaitKind wait) {
 }
 
 void HeadlessPlatform::serveInput(WaitKind wait) {
+  // The entry function pumps before the display is set up; actions wait for
+  // the engine, which draws before its first wait.
+  if (!drawnOnce_) return;
   bool acted = false;
   while (!clickInProgress() && nextAction_ < input_.size() && elapsed_ >= notBefore_) {
     const InputAction& action = input_[nextAction_];

@@ -62,7 +62,7 @@ class HeadlessPlatform final : public Platform {
                         void* user) override;
   void showMainWindow() override { windowShown_ = true; }
   uint32_t* windowPixels() override { return frame_.get(); }
-  void windowChanged() override {}
+  void windowChanged() override { drawnOnce_ = true; }
   bool peekMessage() override;
   bool getMessage(Message& message) override;
   void dispatchMessage(const Message& message) override;
@@ -88,6 +88,8 @@ class HeadlessPlatform final : public Platform {
   uint64_t elapsed() const { return elapsed_; }
   bool limitPassed() const { return limitPassed_; }
   const std::vector<MessageBoxRecord>& messageBoxes() const { return messageBoxes_; }
+  // For long runs that reuse one platform (fuzzing): the record would only grow.
+  void forgetMessageBoxes() { messageBoxes_.clear(); }
   bool menuChecked(uint32_t id) const { return menu_.checked(id); }
   bool menuEnabled(uint32_t id) const { return menu_.enabled(id); }
   Cursor cursor() const { return cursor_; }
@@ -150,6 +152,7 @@ class HeadlessPlatform final : public Platform {
   bool limitPassed_ = false;
 
   // Pump detection
+  bool drawnOnce_ = false;  // the engine has drawn: its waits have begun
   bool pumpedBefore_ = false;
   bool inPump_ = false;
   bool sleptSincePump_ = false;

@@ -24,6 +24,7 @@ struct Engine {
 
   explicit Engine(HeadlessOptions options = {}) : platform(std::move(options)) {
     platform.createMainWindow("RIN BY Vask", "Rinkaden", &Engine::windowProc, this);
+    platform.windowChanged();  // the engine has drawn: scripted input may begin
   }
 
   static intptr_t windowProc(void* user, const Message& message) {

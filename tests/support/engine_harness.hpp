@@ -38,6 +38,7 @@ class EngineHarness {
     storeNameField(context.title, "Rinkaden");
     platform_.createMainWindow("RIN BY Vask", "Rinkaden", windowProc, &context);
     setUpDisplay(context);
+    platform_.windowChanged();  // as the engine starts drawing: scripted input waits for it
     layer_ = std::make_unique<Layer>(context);
     state.textLayer = layer_.get();
     initScenarioState(state, context);

@@ -150,6 +150,29 @@ TEST_F(HeadlessTool, PassingTheVirtualTimeLimitExitsThree) {
   EXPECT_LT(end["t"].get<uint32_t>(), 510u);
 }
 
+// `menu` and `close` wait for the engine's first wait, not the pumps before
+// the display is set up (which would check "fast" and then see the display
+// set-up put the speed back, or end the program before the engine starts).
+TEST_F(HeadlessTool, MenuAndCloseWaitForTheEnginesWaits) {
+  writeStory(Scenario().winSet(16, 360, 40, 4).text("abcdefghij").end());
+
+  dir.write("fast.txt", std::string("menu 40016\n"));
+  ASSERT_EQ(run("--input " + path("fast.txt") + " --trace " + path("trace.jsonl")), 0) << errors;
+  nlohmann::json fastMark;
+  for (const nlohmann::json& mark : events("menu"))
+    if (mark["id"] == 40016) fastMark = mark;
+  EXPECT_EQ(fastMark["checked"], true);
+  // The first character waits the slow 20 ms, the other nine none.
+  const auto boxes = events("msgbox");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_LT(boxes.back()["t"].get<uint32_t>(), 60u);
+
+  dir.write("close.txt", std::string("close\nok\n"));
+  ASSERT_EQ(run("--input " + path("close.txt") + " --trace " + path("trace.jsonl")), 0) << errors;
+  EXPECT_EQ(trace().back()["result"], 0);  // the engine ran and was stopped
+  EXPECT_EQ(trace().back()["scenario"], "seen0.snr");
+}
+
 TEST_F(HeadlessTool, UsageErrorsExitTwoAndSayWhy) {
   writeStory(storyWithChoice());
   dir.write("bad.txt", std::string("click\nchoose two\n"));
