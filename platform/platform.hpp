@@ -94,6 +94,9 @@ class Platform {
   // Clock: a wrapping 32-bit millisecond counter, and a sleep.
   virtual uint32_t tickCount() = 0;
   virtual void sleep(uint32_t milliseconds) = 0;
+  // A sleep of a wait that a click ends: a backend may cut it short once a
+  // mouse button message has been handled, so the next page comes at once.
+  virtual void sleepInClickWait(uint32_t milliseconds) { sleep(milliseconds); }
 
   // Single instance: true when a copy with this window class already runs.
   // Otherwise the calling program becomes the running copy.

@@ -43,14 +43,14 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state) {
       platform.setCursor(previous);
       return 0;
     }
-    platform.sleep(kPollInterval);
+    platform.sleepInClickWait(kPollInterval);
   }
   while (context.leftButtonDown && !context.quitRequested) {
     if (!pumpMessages(platform)) {
       platform.setCursor(previous);
       return 0;
     }
-    platform.sleep(kPollInterval);
+    platform.sleepInClickWait(kPollInterval);
   }
 
   if (wasShown)

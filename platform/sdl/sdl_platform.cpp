@@ -69,17 +69,23 @@ SdlPlatform::~SdlPlatform() {
 
 uint32_t SdlPlatform::tickCount() { return uint32_t(SDL_GetTicks64()); }
 
-void SdlPlatform::sleep(uint32_t milliseconds) {
-  idlePolls_ = 0;
-  // The engine polls the buttons between sleeps; right after a click the
+void SdlPlatform::sleepInClickWait(uint32_t milliseconds) {
+  // The click wait polls the buttons between sleeps; right after a click the
   // player is waiting for the next page, so the sleep gives way at once.
-  // Every wait that sleeps ends by the clock or by the buttons, so a
-  // shorter sleep only means one more pass.
+  // A shorter sleep only means one more pass of the wait.
   if (buttonDispatched_) {
+    idlePolls_ = 0;
     buttonDispatched_ = false;
     if (needsPresent_ && display_ && millisecondsUntilPresent() == 0) presentNow();
     return;
   }
+  sleep(milliseconds);
+}
+
+void SdlPlatform::sleep(uint32_t milliseconds) {
+  idlePolls_ = 0;
+  // A click seen before this sleep belongs to a wait that the clock ends.
+  buttonDispatched_ = false;
   const uint64_t deadline = SDL_GetTicks64() + milliseconds;
   // What was drawn shows first; if the display is not ready for another
   // picture yet, it shows as soon as it is, within the sleep when it can.

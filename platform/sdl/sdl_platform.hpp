@@ -37,6 +37,7 @@ class SdlPlatform final : public Platform {
 
   uint32_t tickCount() override;
   void sleep(uint32_t milliseconds) override;
+  void sleepInClickWait(uint32_t milliseconds) override;
   bool anotherCopyRunning(const char* windowClass) override;
 
   bool createMainWindow(const char* windowClass, const char* title, WindowProc proc, void* user) override;

@@ -343,5 +343,26 @@ TEST_F(DesktopWindow, CursorAndClockBehave) {
   EXPECT_GE(slept, 30u);
 }
 
+// Right after a button message only a click wait's sleep gives way: a timed
+// wait keeps its whole sleep.
+TEST_F(DesktopWindow, AClickCutsShortOnlyTheSleepOfAClickWait) {
+  for (bool clickWait : {false, true}) {
+    platform_->postMessage(Message{MessageType::LeftButtonDown, 0, MessageTarget::MainWindow});
+    pumpOnce();
+    const uint32_t start = platform_->tickCount();
+    if (clickWait)
+      platform_->sleepInClickWait(2000);
+    else
+      platform_->sleep(30);
+    const uint32_t slept = platform_->tickCount() - start;
+    if (clickWait)
+      EXPECT_LT(slept, 1000u);
+    else
+      EXPECT_GE(slept, 30u);
+    platform_->postMessage(Message{MessageType::LeftButtonUp, 0, MessageTarget::MainWindow});
+    pumpOnce();
+  }
+}
+
 }  // namespace
 }  // namespace rk
