@@ -230,6 +230,32 @@ TEST(DisplayCommands, StaffRollStopsWhenTheFirstScenarioCannotBeOpened) {
   EXPECT_EQ(engine.window(320, 240), 0u);
 }
 
+// Quit during the reveal stops the command; during the click wait it does
+// not: the restart happens and the interpreter stops before the next command.
+TEST(DisplayCommands, StaffRollQuitDuringTheRevealOrTheClickWait) {
+  struct Case {
+    const char* input;
+    int clickWaits;
+    bool restarted;
+  };
+  const Case cases[] = {{"sleep 30\nclose\nok\n", 0, false}, {"sleep 200\nclose\nok\n", 1, true}};
+  const std::vector<uint8_t> first = Scenario().flagSet(1, '=', 7).end().bytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    HeadlessOptions options;
+    options.input = parseInputScript(c.input).actions;
+    DisplayEngine engine(options);
+    engine.dir().write("back/Staff.bmp", tools::writeBmp(picture(640, 465, 3)));
+    engine.dir().write("seen0.snr", first);
+    EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().staffRoll().flagSet(3, '=', 1)), 0);
+    EXPECT_EQ(engine.clickWaits(), c.clickWaits);
+    EXPECT_EQ(engine.state.scriptBuffer == first, c.restarted);
+    EXPECT_EQ(engine.context.flags[1], 0);
+    EXPECT_EQ(engine.context.flags[3], 0);
+    EXPECT_EQ(engine.context.quitRequested, 1);
+  }
+}
+
 TEST(DisplayCommands, ConfirmedExitDuringATransitionStopsTheEngine) {
   HeadlessOptions options;
   options.input = parseInputScript("sleep 30\nclose\nok\n").actions;

@@ -56,21 +56,27 @@ TEST(FlagCommands, NumbersOutsideTheTableStopOrAreIgnored) {
   EXPECT_TRUE(engine.platform().messageBoxes().empty());
 }
 
-TEST(FlagRandom, DrawDependsOnlyOnTheTickAndRangeGivesTheBounds) {
+// The draw is the first number of the classic C library generator seeded
+// with the tick: 38 for seed 0 and 41 for seed 1 are its well-known values.
+TEST(FlagRandom, DrawIsTheFirstNumberSeededWithTheTick) {
   struct Case {
-    int32_t base, range;
+    uint32_t tick;
+    int32_t base, range, expected;
   };
-  const Case cases[] = {{1, 6}, {10, -4}, {7, 0}, {0, 1}};
+  const Case cases[] = {
+      {0, 0, 100, 38},        {1, 0, 100, 41},  {1, 1, 6, 6},    {1, 10, -4, 11},
+      {1, 7, 0, 7},           {1, 0, 1, 0},     {123456, 0, 32768, 9977},
+      {0xFFFFFFFFu, 5, 1000, 40},
+  };
   for (const Case& c : cases) {
     HeadlessOptions options;
-    options.startTick = 123456;
+    options.startTick = c.tick;
     EngineHarness engine(options);
-    engine.load(Scenario().flagRandom(0, c.base, c.range).end());
-    const uint32_t tick = engine.platform().now();
+    // Two draws in the same millisecond are equal.
+    engine.load(Scenario().flagRandom(0, c.base, c.range).flagRandom(1, c.base, c.range).end());
     EXPECT_EQ(engine.run(), 1);
-    const int32_t r = int32_t(((tick * 214013u + 2531011u) >> 16) & 0x7FFF);
-    const int32_t expected = c.range == 0 ? c.base : c.base + r % c.range;
-    EXPECT_EQ(engine.context.flags[0], expected) << c.base << " " << c.range;
+    EXPECT_EQ(engine.context.flags[0], c.expected) << c.tick << " " << c.base << " " << c.range;
+    EXPECT_EQ(engine.context.flags[1], c.expected) << c.tick << " " << c.base << " " << c.range;
   }
 }
 

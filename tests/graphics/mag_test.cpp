@@ -103,6 +103,39 @@ class MagTest : public test::ScreenFixture {
   }
 };
 
+// A 16-colour file written out byte by byte, not by our encoder: 16 x 2
+// pixels, two flag columns. Row 0: unit 2 copies unit 1 (position 1, one unit
+// left); row 1: unit 0 copies the unit above (position 4). Within a unit the
+// high nibble of each byte is the left pixel.
+TEST_F(MagTest, AHandWrittenSixteenColourFileDecodes) {
+  std::vector<uint8_t> file = {'M', 'A', 'K', 'I', '0', '2', ' ', ' ', 'T', 'E', 'S', 'T', 0x1A};
+  const uint8_t header[32] = {
+      0, 0, 0, 0,       // 16 colours
+      0, 0, 0, 0,       // x0, y0
+      15, 0, 1, 0,      // x1, y1
+      80, 0, 0, 0,      // flag A at 80 (after the header and 48 palette bytes)
+      81, 0, 0, 0, 3, 0, 0, 0,   // flag B at 81, 3 bytes
+      84, 0, 0, 0, 12, 0, 0, 0,  // pixels at 84, 12 bytes
+  };
+  file.insert(file.end(), std::begin(header), std::end(header));
+  for (int i = 0; i < 16; ++i) file.insert(file.end(), {uint8_t(i), uint8_t(16 + i), uint8_t(32 + i)});  // G, R, B
+  file.push_back(0x70);                        // flag A: row 0 column 1; row 1 columns 0 and 1
+  file.insert(file.end(), {0x10, 0x40, 0x10});  // flag B: XORs with the row above
+  file.insert(file.end(), {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0, 0x11, 0x22, 0x33, 0x44});
+
+  const DibBlock dib = load("hand.mag", file);
+  ASSERT_TRUE(dib.bytes);
+  EXPECT_EQ(bitsOf(dib), 4);
+  const int expected[2][16] = {{1, 2, 3, 4, 5, 6, 7, 8, 5, 6, 7, 8, 9, 10, 11, 12},
+                               {1, 2, 3, 4, 13, 14, 15, 0, 1, 1, 2, 2, 3, 3, 4, 4}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(pixelOf(dib, x, y), expected[y][x]) << x << "," << y;
+  // Colour 5 as blue, green, red.
+  EXPECT_EQ(dib.bytes[40 + 4 * 5], 37);
+  EXPECT_EQ(dib.bytes[40 + 4 * 5 + 1], 5);
+  EXPECT_EQ(dib.bytes[40 + 4 * 5 + 2], 21);
+}
+
 TEST_F(MagTest, EncodedPicturesDecodeToTheSamePixelsAndColours) {
   struct Case {
     const char* what;
