@@ -1,11 +1,28 @@
 #include "platform/files.hpp"
 
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <strings.h>
 #include <system_error>
 
 namespace rk {
 namespace fs = std::filesystem;
+
+namespace {
+
+std::map<std::string, std::vector<uint8_t>>& memoryFiles() {
+  static std::map<std::string, std::vector<uint8_t>> files;
+  return files;
+}
+
+}  // namespace
+
+void setMemoryFile(const std::string& storyName, std::vector<uint8_t> bytes) {
+  memoryFiles()[storyName] = std::move(bytes);
+}
+
+void clearMemoryFiles() { memoryFiles().clear(); }
 
 std::string resolveStoryPath(const std::string& name) {
   std::string path = name;
@@ -40,6 +57,14 @@ InputFile::~InputFile() { close(); }
 
 bool InputFile::open(const std::string& storyName) {
   close();
+  auto& held = memoryFiles();
+  if (!held.empty()) {
+    auto found = held.find(storyName);
+    if (found != held.end()) {
+      memory_ = &found->second;
+      return true;
+    }
+  }
   std::string path = resolveStoryPath(storyName);
   std::error_code ec;
   if (fs::is_directory(path, ec)) return false;
@@ -48,6 +73,7 @@ bool InputFile::open(const std::string& storyName) {
 }
 
 int64_t InputFile::size() {
+  if (memory_) return int64_t(memory_->size());
   if (!file_) return -1;
   long here = std::ftell(file_);
   if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return -1;
@@ -57,6 +83,13 @@ int64_t InputFile::size() {
 }
 
 bool InputFile::read(void* buffer, size_t count) {
+  if (memory_) {
+    const size_t left = memory_->size() - memoryPosition_;
+    const size_t taken = count < left ? count : left;
+    if (taken > 0) std::memcpy(buffer, memory_->data() + memoryPosition_, taken);
+    memoryPosition_ += taken;
+    return taken == count;
+  }
   if (!file_) return false;
   return std::fread(buffer, 1, count, file_) == count;
 }
@@ -64,6 +97,8 @@ bool InputFile::read(void* buffer, size_t count) {
 void InputFile::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  memory_ = nullptr;
+  memoryPosition_ = 0;
 }
 
 }  // namespace rk

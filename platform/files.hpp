@@ -4,15 +4,23 @@
 // that '\' separates folders and, when the exact path does not exist, each
 // part is matched without regard to case (data from old discs is often
 // upper case).
+//
+// A tool or a test may also hold files in memory under a story name: those
+// are found before the disk, by the exact name.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace rk {
 
 std::string resolveStoryPath(const std::string& name);
+
+// Holds bytes in memory under a story name (replacing what was held there).
+void setMemoryFile(const std::string& storyName, std::vector<uint8_t> bytes);
+void clearMemoryFiles();
 
 // A file opened for reading, closed when the object goes.
 class InputFile {
@@ -23,7 +31,7 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
 
   bool open(const std::string& storyName);
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_ != nullptr || memory_ != nullptr; }
   // Length of the file in bytes (-1 when it cannot be told).
   int64_t size();
   // Reads exactly count bytes at the current position; false on a short read.
@@ -32,6 +40,8 @@ class InputFile {
 
  private:
   std::FILE* file_ = nullptr;
+  const std::vector<uint8_t>* memory_ = nullptr;
+  size_t memoryPosition_ = 0;
 };
 
 }  // namespace rk
