@@ -12,15 +12,15 @@
 #include "graphics/dib.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  rk::fuzz::writeBmpInput("in.bmp", data, size);
-  rk::fuzz::LoaderRun run;
+  rk::fuzz::holdBmpInput("in.bmp", data, size);
+  rk::EngineContext& context = rk::fuzz::LoaderRun::context();
   const int x = size > 0 ? int8_t(data[0]) * 8 : 0;
   const int y = size > 1 ? int8_t(data[1]) * 8 : 0;
 
   int width = 0, height = 0;
-  rk::getinformation(run.context, "in.bmp", &width, &height);
-  rk::LoadDIB(run.context, rk::DrawTarget::of(run.context.backDc), "in.bmp", x, y);
+  rk::getinformation(context, "in.bmp", &width, &height);
+  rk::LoadDIB(context, rk::DrawTarget::of(context.backDc), "in.bmp", x, y);
   rk::RgbImage layer = rk::createCompatibleBitmap(96, 64);
-  rk::chr_load(run.context, rk::DrawTarget::of(layer.view()), "in.bmp");
+  rk::chr_load(context, rk::DrawTarget::of(layer.view()), "in.bmp");
   return 0;
 }

@@ -1,8 +1,9 @@
 // libFuzzer target: arbitrary bytes as the first scenario file, run by the
 // game's own entry function on the headless backend.
 //
-// The run happens in a private folder that also holds a palette and a few
-// small pictures, so the display commands get past their loaders. A small
+// The scenario is held in memory; the run happens in a private folder that
+// holds a palette and a few small pictures, so the display commands get past
+// their loaders. A small
 // virtual time limit ends every wait and the step limit ends loops that
 // never wait, so no input can hang the fuzzer.
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "shell/entry.hpp"
 #include "tools/common/bmp_writer.hpp"
@@ -83,7 +85,7 @@ class ScopedWorkingDirectory {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const StoryFolder folder;
-  writeFile(folder.path() / "seen0.snr", std::vector<uint8_t>(data, data + size));
+  rk::setMemoryFile("seen0.snr", std::vector<uint8_t>(data, data + size));
 
   ScopedWorkingDirectory cwd(folder.path());
   rk::HeadlessOptions options;

@@ -10,10 +10,10 @@
 #include "graphics/overlay.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  rk::fuzz::writeBmpInput("in.bmp", data, size);
-  rk::fuzz::LoaderRun run;
+  rk::fuzz::holdBmpInput("in.bmp", data, size);
+  rk::EngineContext& context = rk::fuzz::LoaderRun::context();
   const int x = size > 0 ? int8_t(data[0]) * 8 : 0;
   const int y = size > 1 ? int8_t(data[1]) * 8 : 0;
-  rk::nuki_load(run.context, "in.bmp", x, y);
+  rk::nuki_load(context, "in.bmp", x, y);
   return 0;
 }

@@ -58,12 +58,23 @@ void forEachRow(const ClippedCopy& c, bool overlapping, CopyRow copyRow) {
 }
 
 void copyIndexedToRgb(RgbView destination, const BackBuffer& source, const ClippedCopy& c) {
+  // A table of the 256 colours pays only for copies bigger than itself
+  // (the checkerboard reveal makes thousands of 8 x 8 copies).
+  if (int64_t(c.width) * c.height < 256) {
+    for (int i = 0; i < c.height; ++i) {
+      const uint8_t* in = source.row(c.sourceY + i) + c.sourceX;
+      uint32_t* out = destination.row(c.destinationY + i) + c.destinationX;
+      for (int x = 0; x < c.width; ++x) out[x] = colorOfIndex(source, in[x]);
+    }
+    return;
+  }
   uint32_t colors[256];
   for (int i = 0; i < 256; ++i) colors[i] = colorOfIndex(source, uint8_t(i));
+  const int width = c.width;  // a local: the stores below cannot change it
   for (int i = 0; i < c.height; ++i) {
     const uint8_t* in = source.row(c.sourceY + i) + c.sourceX;
     uint32_t* out = destination.row(c.destinationY + i) + c.destinationX;
-    for (int x = 0; x < c.width; ++x) out[x] = colors[in[x]];
+    for (int x = 0; x < width; ++x) out[x] = colors[in[x]];
   }
 }
 
