@@ -268,5 +268,50 @@ TEST(DisplayCommands, ConfirmedExitDuringATransitionStopsTheEngine) {
   EXPECT_LT(engine.platform().now(), 400u);
 }
 
+// WinLoad reads x, y and the name at their places; a shown window is not
+// hidden (the old frame stays on screen) and the new frame appears only when
+// the window is next shown.
+TEST(TextWindowCommands, WinLoadChangesTheFrameOnlyAtTheNextShow) {
+  DisplayEngine engine;
+  engine.dir().write("f2.bmp", tools::writeBmp(picture(24, 20, 1)));
+  EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().winLoad(100, 50, "f2.bmp")), 1);
+  Layer& layer = engine.textLayer();
+  EXPECT_EQ(layer.x, 100);
+  EXPECT_EQ(layer.y, 50);
+  EXPECT_EQ(layer.width, 24);
+  EXPECT_EQ(layer.height, 20);
+  EXPECT_TRUE(layer.isShown);
+  EXPECT_NE(engine.window(0, 0), kOldWindow);  // the old frame, not what lay under it
+  EXPECT_EQ(engine.window(100, 50), kOldWindow);
+  layer.Hide(engine.context);
+  layer.Show(engine.context);
+  for (auto [x, y] : {std::pair{100, 50}, std::pair{123, 69}}) {
+    EXPECT_NE(engine.window(x, y), kOldWindow);
+    EXPECT_EQ(engine.window(x, y), engine.back(x, y));
+  }
+  EXPECT_EQ(engine.window(124, 50), kOldWindow);
+}
+
+// Cls shows a hidden window, fills exactly columns x 8 by rows x 16 at the
+// origin in black and puts the pen back at the origin.
+TEST(TextWindowCommands, ClsShowsAHiddenWindowFillsTheTextAreaAndResetsThePen) {
+  DisplayEngine engine;
+  engine.dir().write("big.bmp", tools::writeBmp(picture(100, 100, 1)));  // no black in it
+  engine.load(Scenario().winLoad(0, 0, "big.bmp").winSet(16, 32, 3, 2).text("ab").end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.state.textCursorX, 32);
+  engine.textLayer().Hide(engine.context);
+
+  engine.load(Scenario().cls().end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_TRUE(engine.textLayer().isShown);
+  EXPECT_EQ(engine.state.textCursorX, 16);
+  EXPECT_EQ(engine.state.textCursorY, 32);
+  for (auto [x, y] : {std::pair{16, 32}, std::pair{39, 32}, std::pair{16, 63}, std::pair{39, 63}})
+    EXPECT_EQ(engine.window(x, y), 0u) << x << "," << y;
+  for (auto [x, y] : {std::pair{15, 32}, std::pair{40, 32}, std::pair{16, 31}, std::pair{16, 64}})
+    EXPECT_NE(engine.window(x, y), 0u) << x << "," << y;
+}
+
 }  // namespace
 }  // namespace rk
