@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <span>
+#include <vector>
+
 #include "engine/command_table.hpp"
 #include "resources/messages.hpp"
 #include "shell/entry.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/png_reader.hpp"
 
 namespace rk {
 namespace {
@@ -73,6 +77,35 @@ TEST(Interpreter, LastLineBreakOfAPageWaitsClearsAndRestartsAtTheOrigin) {
   EXPECT_EQ(engine.clickWaits(), 1);
   EXPECT_EQ(engine.state.textCursorX, 24);
   EXPECT_EQ(engine.state.textCursorY, 32);
+}
+
+// The pixels of the 16 x 16 area at the origin, the text area of WinSet(0, 0, 2, 1).
+std::vector<uint32_t> originArea(std::span<const uint32_t> screen) {
+  std::vector<uint32_t> area;
+  for (size_t y = 0; y < 16; ++y)
+    area.insert(area.end(), screen.begin() + ptrdiff_t(y * kScreenWidth),
+                screen.begin() + ptrdiff_t(y * kScreenWidth + 16));
+  return area;
+}
+
+// A full page stays on the window through its click wait and is cleared only after the click.
+TEST(Interpreter, FullPageStaysOnScreenDuringItsClickWaitAndIsClearedAfter) {
+  std::vector<uint32_t> atTheWait[2];
+  for (const std::string text : {"  ", "ab"}) {
+    test::TempDir frames;
+    HeadlessOptions options;
+    options.framesDir = frames.path().string();
+    EngineHarness engine(options);
+    engine.load(Scenario().winSet(0, 0, 2, 1).text(text).end());
+    EXPECT_EQ(engine.run(), 1);
+    ASSERT_EQ(engine.clickWaits(), 1);
+    int width = 0, height = 0;
+    const std::vector<uint32_t> frame = test::readPng(frames.path() / "0001.png", width, height);
+    ASSERT_EQ(frame.size(), size_t(kScreenWidth) * kScreenHeight);
+    atTheWait[text == "ab"] = originArea(frame);
+    EXPECT_EQ(originArea(engine.platform().framePixels()), std::vector<uint32_t>(256, 0)) << text;
+  }
+  EXPECT_NE(atTheWait[1], atTheWait[0]);  // the letters are there, not just the window
 }
 
 TEST(Interpreter, HugeTextWindowsAndPensNeverOverflow) {

@@ -77,6 +77,24 @@ TEST(ClickWait, RightButtonHidesAndShowsTheTextWindowKeepingItsText) {
   EXPECT_TRUE(frames[0] == frames[1]);
 }
 
+// Hidden by the right button during a page's wait, the window comes back before the page is
+// cleared: the next page starts on a clean window as if it had never been hidden.
+TEST(ClickWait, WindowHiddenDuringAPageWaitIsShownAgainBeforeTheClear) {
+  std::vector<uint32_t> frames[2];
+  for (int hidden = 0; hidden < 2; ++hidden) {
+    HeadlessOptions options;
+    options.input = parseInputScript(hidden ? "rclick\nsleep 100\nclick\n" : "click\n").actions;
+    EngineHarness engine(options);
+    engine.load(Scenario().winSet(0, 0, 2, 1).text("abc").end());
+    EXPECT_EQ(engine.run(), 1);
+    EXPECT_EQ(engine.clickWaits(), 1);
+    EXPECT_TRUE(engine.textLayer().isShown);
+    const auto pixels = engine.platform().framePixels();
+    frames[hidden].assign(pixels.begin(), pixels.end());
+  }
+  EXPECT_TRUE(frames[0] == frames[1]);
+}
+
 TEST(ClickWait, HiddenTextWindowStaysHiddenAfterTheWait) {
   HeadlessOptions options;
   options.input = parseInputScript("rclick\nsleep 100\nclick\n").actions;

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <png.h>
-
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -11,10 +8,13 @@
 #include "platform/headless/cp932_text.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/headless/input_script.hpp"
+#include "tests/support/png_reader.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace rk {
 namespace {
+
+using test::readPng;
 
 TEST(HeadlessInputScript, ReadsEveryActionWithCommentsAndBlankLines) {
   const InputScript script = parseInputScript(
@@ -86,23 +86,6 @@ TEST(HeadlessCp932, ConvertsAndReplacesWhatIsNoCharacter) {
       {"\x85\x40\xEB\x40", "\uFFFD\uFFFD"},  // pairs that map to nothing
   };
   for (const Case& c : cases) EXPECT_EQ(utf8FromCp932(c.cp932), c.utf8);
-}
-
-// Reads a PNG back as 0x00RRGGBB pixels.
-std::vector<uint32_t> readPng(const std::filesystem::path& path, int& width, int& height) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
-  width = int(image.width);
-  height = int(image.height);
-  std::vector<uint32_t> pixels(rgb.size() / 3);
-  for (size_t i = 0; i < pixels.size(); ++i)
-    pixels[i] = (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
-  return pixels;
 }
 
 TEST(HeadlessFrames, WrittenAtClickWaitsAndChoicesAsNumberedPngs) {
