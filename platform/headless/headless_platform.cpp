@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "platform/headless/cp932_text.hpp"
@@ -21,16 +24,28 @@ bool isButtonUp(MessageType type) {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(HeadlessOptions options)
+    : HeadlessPlatform(std::move(options), std::make_unique<uint32_t[]>(kFramePixels)) {}  // black
+
+HeadlessPlatform::HeadlessPlatform(HeadlessOptions options, std::unique_ptr<uint32_t[]> frame)
     : startTick_(options.startTick),
       timeLimit_(options.timeLimit),
       input_(std::move(options.input)),
-      frame_(std::make_unique<uint32_t[]>(kFramePixels)),  // black
+      frame_(std::move(frame)),
       trace_(options.trace),
       store_(makeTracedSettingsStore(makeFolderSettingsStore(options.storeDir),
                                      [this](const nlohmann::ordered_json& fields) {
                                        traceEvent("store", fields);
                                      })),
       framesDir_(std::move(options.framesDir)) {}
+
+// Every member is made again by the constructor, so nothing of the old run is
+// left behind, whatever members the class gains later.
+void HeadlessPlatform::restart(HeadlessOptions options) {
+  std::unique_ptr<uint32_t[]> frame = std::move(frame_);
+  std::memset(frame.get(), 0, kFramePixels * sizeof(uint32_t));
+  std::destroy_at(this);
+  ::new (static_cast<void*>(this)) HeadlessPlatform(std::move(options), std::move(frame));
+}
 
 // ---- clock -----------------------------------------------------------------
 

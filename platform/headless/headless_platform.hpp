@@ -54,6 +54,12 @@ class HeadlessPlatform final : public Platform {
   HeadlessPlatform() : HeadlessPlatform(HeadlessOptions{}) {}
   explicit HeadlessPlatform(HeadlessOptions options);
 
+  // Starts over as a platform newly made with these options, but keeps the
+  // window's pixel memory (cleared to black, at the same address). For callers
+  // that make one run after another (fuzzing), where a fresh 1.2 MB frame per
+  // run costs a page fault for every 4 KB of it.
+  void restart(HeadlessOptions options);
+
   // Platform
   uint32_t tickCount() override { return now(); }
   void sleep(uint32_t milliseconds) override;
@@ -125,6 +131,8 @@ class HeadlessPlatform final : public Platform {
     uint64_t releaseAt = 0;
     bool pressed = false;
   };
+
+  HeadlessPlatform(HeadlessOptions options, std::unique_ptr<uint32_t[]> frame);
 
   void advance(uint64_t milliseconds);
   void postDueClicks();

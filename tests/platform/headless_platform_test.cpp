@@ -200,6 +200,37 @@ TEST(HeadlessClock, AWaitEndingExactlyAtTheLimitIsWithinIt) {
   EXPECT_FALSE(engine.platform.limitPassed());
 }
 
+// A restarted platform is a new one with the new options; only the frame's memory is reused.
+TEST(HeadlessRestart, StartsOverAsNewKeepingOnlyTheFramesMemory) {
+  HeadlessOptions options;
+  options.timeLimit = 100;
+  options.input = parseInputScript("close\nok\n").actions;
+  Engine engine(std::move(options));
+  engine.platform.setCursor(Cursor::Wait);
+  engine.platform.checkMenuItem(kCmdTextFast, true);
+  engine.platform.frame().row(5)[7] = 0xFFFFFF;
+  EXPECT_FALSE(engine.busyWait(1000));
+  ASSERT_FALSE(engine.platform.messageBoxes().empty());
+  const uint32_t* pixels = engine.platform.windowPixels();
+
+  HeadlessOptions next;
+  next.startTick = 500;
+  next.input = parseInputScript("click\n").actions;
+  engine.platform.restart(std::move(next));
+  const HeadlessPlatform& platform = engine.platform;
+  EXPECT_EQ(platform.now(), 500u);
+  EXPECT_FALSE(platform.limitPassed());
+  EXPECT_FALSE(platform.windowCreated());
+  EXPECT_TRUE(platform.messageBoxes().empty());
+  EXPECT_EQ(platform.queuedMessages(), 0u);
+  EXPECT_EQ(platform.actionsLeft(), 1u);
+  EXPECT_EQ(platform.cursor(), Cursor::Arrow);
+  EXPECT_TRUE(platform.menuChecked(kCmdTextSlow));
+  EXPECT_FALSE(platform.menuChecked(kCmdTextFast));
+  EXPECT_EQ(engine.platform.windowPixels(), pixels);
+  for (uint32_t pixel : platform.framePixels()) ASSERT_EQ(pixel, 0u);
+}
+
 // ---- queue -------------------------------------------------------------------
 
 TEST(HeadlessQueue, FifoToTheirTargetsAndQuitIsTakenNotDispatched) {
