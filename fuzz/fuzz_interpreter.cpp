@@ -81,16 +81,25 @@ class ScopedWorkingDirectory {
   fs::path previous_;
 };
 
+rk::HeadlessOptions runOptions() {
+  rk::HeadlessOptions options;
+  options.timeLimit = kTimeLimitMs;
+  return options;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const StoryFolder folder;
   rk::setMemoryFile("seen0.snr", std::vector<uint8_t>(data, data + size));
 
+  // One platform for every input; only its frame's memory outlives a run.
+  static rk::HeadlessPlatform platform(runOptions());
   ScopedWorkingDirectory cwd(folder.path());
-  rk::HeadlessOptions options;
-  options.timeLimit = kTimeLimitMs;
-  rk::HeadlessPlatform platform(std::move(options));
   rk::WinMain(platform, nullptr, kStepLimit);
+  // Restarted at the end, not the start: what the run allocated is freed within
+  // it. libFuzzer runs an input a second time, looking for a leak, whenever its
+  // allocations and frees do not match.
+  platform.restart(runOptions());
   return 0;
 }
