@@ -24,6 +24,12 @@ struct EngineContext : Display {
   int32_t clickWaitActive = 0;
   int32_t textSpeed = 20;
 
+  // Player conveniences, set by the window procedure from keys and the wheel.
+  int32_t clickRequested = 0;       // a key or the wheel ends the click wait as a left click would
+  int32_t textToggleRequested = 0;  // Escape hides or shows the text window as the right button does
+  int32_t ctrlHeld = 0;
+  int32_t fastForwardLatched = 0;   // Tab
+
   // The story: what a save slot stores.
   int32_t flags[kFlagCount] = {};
   int32_t eventSeen[kFlagCount] = {};

@@ -28,8 +28,17 @@ struct Display {
 
   char title[kTitleSize] = {};  // the caption of messages
 
+  // The player asked for speed (Ctrl held, or Tab): waits and transitions
+  // take a quarter of their time and characters no time at all.
+  bool fastForward = false;
+
   bool displayAlive() const { return backDc != nullptr; }
 };
+
+// How long a wait of the engine lasts now: a quarter while fast-forwarding.
+inline uint32_t fastForwardTime(const Display& context, uint32_t milliseconds) {
+  return context.fastForward ? milliseconds / 4 : milliseconds;
+}
 
 // Shows a modal message box owned by the main window; the caption is the
 // title unless another is given. Returns kIdOk or kIdCancel.

@@ -23,7 +23,7 @@ int finishStep(Display& context, uint32_t start, uint32_t stepMs) {
   do {
     if (!pumpMessages(platform)) return 0;
     platform.sleep(1);
-  } while (platform.tickCount() - start < stepMs);
+  } while (platform.tickCount() - start < fastForwardTime(context, stepMs));
   return 1;
 }
 

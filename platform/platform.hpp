@@ -36,6 +36,9 @@ enum class MessageType : uint32_t {
   DialogInit,       // to a dialog procedure
   DialogCommand,    // to a dialog procedure: param = control identifier
   DialogDestroy,    // to a dialog procedure
+  KeyDown,          // param = Key (platform/keys.hpp)
+  KeyUp,            // param = Key
+  MouseWheel,       // param = kWheelUp or kWheelDown
 };
 
 enum class MessageTarget : uint32_t { MainWindow, Dialog };
@@ -154,6 +157,11 @@ class Platform {
 
   // The per-user settings store (the save slots).
   virtual SettingsStore& settingsStore() = 0;
+
+  // Player conveniences the old desktop did not have; a backend may show
+  // them (the headless one traces them).
+  virtual void fastForwardChanged(bool /*on*/) {}
+  virtual void backlogChanged(bool /*open*/, int /*lines*/) {}
 };
 
 }  // namespace rk

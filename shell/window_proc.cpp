@@ -8,6 +8,7 @@
 #include "resources/messages.hpp"
 #include "save/save_slots.hpp"
 #include "shell/display.hpp"
+#include "shell/player_keys.hpp"
 
 namespace rk {
 namespace {
@@ -85,6 +86,9 @@ intptr_t windowProc(void* user, const Message& message) {
     case MessageType::MusicNotify:
       if (context.musicPlayer) context.musicPlayer->onNotify(context, message.param & 0xFFFF);
       return 0;
+    case MessageType::KeyDown: onKeyDown(context, message.param); return 0;
+    case MessageType::KeyUp: onKeyUp(context, message.param); return 0;
+    case MessageType::MouseWheel: onMouseWheel(context, message.param); return 0;
     default: return 0;
   }
 }

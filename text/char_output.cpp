@@ -25,7 +25,8 @@ int drawChar(const TextFont& font, EngineContext& context, int x, int y, const u
   // so the delay ends across the counter's wrap too.
   for (;;) {
     if (!pumpMessages(platform)) return 0;
-    if (platform.tickCount() - start >= delay) return 1;
+    if (context.fastForward || context.clickRequested || platform.tickCount() - start >= delay)
+      return 1;
   }
 }
 

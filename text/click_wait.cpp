@@ -9,6 +9,8 @@ namespace rk {
 namespace {
 
 constexpr uint32_t kPollInterval = 10;
+// While fast-forwarding a page stays about one frame of the display.
+constexpr uint32_t kFastForwardPageMs = 16;
 
 void toggle(EngineContext& context, Layer& layer) {
   if (layer.isShown)
@@ -26,11 +28,17 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state) {
   const bool wasShown = textLayer.isShown != 0;
   // Starts disarmed: a right button already held changes nothing until released.
   bool toggleArmed = false;
+  // Keys pressed before the wait (while the text was typed) do not end it.
+  context.clickRequested = 0;
+  context.textToggleRequested = 0;
+  const uint32_t start = platform.tickCount();
 
-  while (!context.leftButtonDown && !context.quitRequested) {
-    if (context.rightButtonDown && toggleArmed) {
+  while (!context.leftButtonDown && !context.clickRequested && !context.quitRequested) {
+    if (context.fastForward && platform.tickCount() - start >= kFastForwardPageMs) break;
+    if ((context.rightButtonDown && toggleArmed) || context.textToggleRequested) {
       toggle(context, textLayer);
       toggleArmed = false;
+      context.textToggleRequested = 0;
     }
     if (!context.rightButtonDown) toggleArmed = true;
     if (context.loadRequested) {
@@ -53,6 +61,7 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state) {
     platform.sleepInClickWait(kPollInterval);
   }
 
+  context.clickRequested = 0;
   if (wasShown)
     textLayer.Show(context);
   else

@@ -33,7 +33,8 @@ int Wait(EngineContext& context, ScenarioState& state) {
     if (context.loadRequested) return applyLoad(context, state);
     context.window->sleep(10);
     // Elapsed time, so the wait also ends across the counter's wrap.
-  } while (duration <= kLongestWait && context.window->tickCount() - start < duration);
+  } while (duration <= kLongestWait &&
+           context.window->tickCount() - start < fastForwardTime(context, duration));
   return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/headless/cp932_text.hpp"
 #include "platform/headless/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
+#include "platform/keys.hpp"
 
 namespace rk {
 namespace {
@@ -18,7 +19,8 @@ constexpr uint64_t kClickHold = 50;          // ms between a press and its relea
 constexpr uint64_t kDefaultClickDelay = 50;  // ms from a click wait's start to its default press
 
 bool isButtonUp(MessageType type) {
-  return type == MessageType::LeftButtonUp || type == MessageType::RightButtonUp;
+  return type == MessageType::LeftButtonUp || type == MessageType::RightButtonUp ||
+         type == MessageType::KeyUp;
 }
 
 }  // namespace
@@ -69,10 +71,10 @@ void HeadlessPlatform::postDueClicks() {
   for (PendingClick& click : clicks_) {
     if (!click.pressed && elapsed_ >= click.pressAt) {
       click.pressed = true;
-      postMessage(Message{click.down, 0, MessageTarget::MainWindow});
+      postMessage(Message{click.down, click.param, MessageTarget::MainWindow});
     }
     if (click.pressed && elapsed_ >= click.releaseAt)
-      postMessage(Message{click.up, 0, MessageTarget::MainWindow});
+      postMessage(Message{click.up, click.param, MessageTarget::MainWindow});
   }
   std::erase_if(clicks_, [&](const PendingClick& c) { return c.pressed && elapsed_ >= c.releaseAt; });
 }
@@ -218,6 +220,10 @@ bool HeadlessPlatform::fits(const InputAction& action, WaitKind wait) {
   switch (action.kind) {
     case InputKind::Menu:
     case InputKind::Close:
+    case InputKind::Key:
+    case InputKind::KeyDown:
+    case InputKind::KeyUp:
+    case InputKind::Wheel:
       return true;
     case InputKind::Click:
     case InputKind::RightClick:
@@ -270,8 +276,65 @@ bool HeadlessPlatform::apply(const InputAction& action) {
     case InputKind::Choose:
       pressButton(action.value);
       return false;
+    case InputKind::Key:
+    case InputKind::KeyDown:
+    case InputKind::KeyUp:
+      return applyKey(action);
+    case InputKind::Wheel:
+      // Over a choice the wheel scrolls the dialog, which shows nothing here.
+      if (!dialog_.open)
+        postMessage(Message{MessageType::MouseWheel, action.value, MessageTarget::MainWindow});
+      return true;
     default:
       return true;
+  }
+}
+
+// As the desktop backend: the choice dialog and the screenshot keys are the
+// backend's own; other keys go to the window procedure.
+bool HeadlessPlatform::applyKey(const InputAction& action) {
+  const Key key = Key(action.value);
+  if (dialog_.open && !dialog_.answered) {
+    switch (action.kind == InputKind::KeyUp ? DialogKey::NotTaken : dialogKey(action.value)) {
+      case DialogKey::Pressed: return false;
+      case DialogKey::Taken: return true;
+      case DialogKey::NotTaken: break;
+    }
+  }
+  if (key == Key::F12 || key == Key::Print) {
+    if (action.kind != InputKind::KeyUp) takeScreenshot();
+    return true;
+  }
+  if (key == Key::F11) return true;  // full screen: no window here
+  if (action.kind == InputKind::Key) {
+    addClick(MessageType::KeyDown, MessageType::KeyUp, elapsed_, action.value);
+    return false;
+  }
+  const MessageType type = action.kind == InputKind::KeyDown ? MessageType::KeyDown : MessageType::KeyUp;
+  postMessage(Message{type, action.value, MessageTarget::MainWindow});
+  return true;
+}
+
+// Arrows move the focus, Return or Space press the focused button, a digit its button.
+HeadlessPlatform::DialogKey HeadlessPlatform::dialogKey(uint32_t code) {
+  const Key key = Key(code);
+  const int count = int(dialog_.buttons.size());
+  if (count == 0) return DialogKey::NotTaken;
+  switch (key) {
+    case Key::Down:
+    case Key::Right: dialog_.focused = (dialog_.focused + 1) % count; return DialogKey::Taken;
+    case Key::Up:
+    case Key::Left: dialog_.focused = (dialog_.focused + count - 1) % count; return DialogKey::Taken;
+    case Key::Return:
+    case Key::Space: pressButton(uint32_t(dialog_.focused + 1)); return DialogKey::Pressed;
+    default:
+      if (code >= uint32_t(Key::Digit1) && code <= uint32_t(Key::Digit9)) {
+        const uint32_t number = code - uint32_t(Key::Digit1) + 1;
+        if (number > uint32_t(count)) return DialogKey::Taken;
+        pressButton(number);
+        return DialogKey::Pressed;
+      }
+      return DialogKey::NotTaken;
   }
 }
 
@@ -287,9 +350,9 @@ void HeadlessPlatform::giveDefault(WaitKind wait) {
   }
 }
 
-void HeadlessPlatform::addClick(MessageType down, MessageType up, uint64_t pressAt) {
+void HeadlessPlatform::addClick(MessageType down, MessageType up, uint64_t pressAt, uint32_t param) {
   pressAt = std::max(pressAt, elapsed_);
-  clicks_.push_back(PendingClick{down, up, pressAt, pressAt + kClickHold, false});
+  clicks_.push_back(PendingClick{down, up, pressAt, pressAt + kClickHold, false, param});
   postDueClicks();
 }
 
@@ -363,7 +426,7 @@ int HeadlessPlatform::messageBox(const std::string& text, const std::string& cap
 bool HeadlessPlatform::createButtonDialog(const std::string& caption, int outerWidth,
                                           int outerHeight, DialogProc proc, void* user) {
   if (!proc) return false;
-  dialog_ = DialogState{true, caption, outerWidth, outerHeight, proc, user, {}, false};
+  dialog_ = DialogState{true, caption, outerWidth, outerHeight, proc, user, {}, false, 0};
   proc(user, Message{MessageType::DialogInit, 0, MessageTarget::Dialog});
   if (!dialog_.open) return true;  // the procedure closed it again
   if (trace_.enabled()) {
@@ -393,6 +456,20 @@ void HeadlessPlatform::destroyButtonDialog() {
 
 void HeadlessPlatform::traceEvent(const char* event, const nlohmann::ordered_json& fields) {
   trace_.write(now(), event, fields);
+}
+
+void HeadlessPlatform::backlogChanged(bool open, int lines) {
+  traceEvent("backlog", {{"op", open ? "open" : "close"}, {"lines", lines}});
+}
+
+// A screenshot of a run without a window goes to the frames folder, if any.
+void HeadlessPlatform::takeScreenshot() {
+  if (framesDir_.empty()) return;
+  char name[40];
+  std::snprintf(name, sizeof name, "screenshot%04d.png", screenshotsWritten_ + 1);
+  if (!writePngFrame(framesDir_ + "/" + name, frame_.get(), kScreenWidth, kScreenHeight)) return;
+  ++screenshotsWritten_;
+  traceEvent("screenshot", {{"file", name}});
 }
 
 bool HeadlessPlatform::writeFrame() {

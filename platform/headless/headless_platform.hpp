@@ -88,6 +88,8 @@ class HeadlessPlatform final : public Platform {
   uint32_t openWave(const char* name, uint32_t& device) override;
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
+  void fastForwardChanged(bool on) override { traceEvent("fastforward", {{"on", on}}); }
+  void backlogChanged(bool open, int lines) override;
 
   // What the run did, for tests and the tool.
   uint32_t now() const { return startTick_ + uint32_t(elapsed_); }
@@ -130,6 +132,7 @@ class HeadlessPlatform final : public Platform {
     uint64_t pressAt = 0;
     uint64_t releaseAt = 0;
     bool pressed = false;
+    uint32_t param = 0;  // the key, for a key's press
   };
 
   HeadlessPlatform(HeadlessOptions options, std::unique_ptr<uint32_t[]> frame);
@@ -148,7 +151,11 @@ class HeadlessPlatform final : public Platform {
   const InputAction* firstActionAfterSleeps() const;
   bool clickInProgress() const;
   bool waitHolds(WaitKind wait) const;
-  void addClick(MessageType down, MessageType up, uint64_t pressAt);
+  void addClick(MessageType down, MessageType up, uint64_t pressAt, uint32_t param = 0);
+  bool applyKey(const InputAction& action);
+  enum class DialogKey { NotTaken, Taken, Pressed };
+  DialogKey dialogKey(uint32_t key);
+  void takeScreenshot();
   void pressButton(uint32_t number);
   void beginClickWait();
   void endClickWait();
@@ -194,6 +201,7 @@ class HeadlessPlatform final : public Platform {
     void* user = nullptr;
     std::vector<DialogButton> buttons;
     bool answered = false;
+    int focused = 0;  // the button Return or Space presses
   } dialog_;
 
   MenuState menu_;
@@ -206,6 +214,7 @@ class HeadlessPlatform final : public Platform {
   std::unique_ptr<SettingsStore> store_;
   std::string framesDir_;
   int framesWritten_ = 0;
+  int screenshotsWritten_ = 0;
 };
 
 }  // namespace rk

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/headless/menu_state.hpp"
+#include "platform/keys.hpp"
 
 namespace rk {
 namespace {
@@ -40,8 +41,62 @@ constexpr Keyword kKeywords[] = {
     {"close", InputKind::Close, false},   {"sleep", InputKind::Sleep, true},
 };
 
+// Key names as SDL spells them (and the spaced Page Up and Page Down).
+struct KeyName {
+  std::string_view name;
+  Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Return", Key::Return},     {"Keypad Enter", Key::Return}, {"Space", Key::Space},
+    {"Escape", Key::Escape},     {"Page Up", Key::PageUp},      {"PageUp", Key::PageUp},
+    {"Page Down", Key::PageDown}, {"PageDown", Key::PageDown},  {"Up", Key::Up},
+    {"Down", Key::Down},         {"Left", Key::Left},           {"Right", Key::Right},
+    {"Tab", Key::Tab},           {"Left Ctrl", Key::Ctrl},      {"Right Ctrl", Key::Ctrl},
+    {"C", Key::C},               {"F11", Key::F11},             {"F12", Key::F12},
+    {"PrintScreen", Key::Print},
+};
+
+std::string joinWords(const std::vector<std::string_view>& words, size_t from, size_t to) {
+  std::string joined;
+  for (size_t i = from; i < to; ++i) {
+    if (i > from) joined += ' ';
+    joined += words[i];
+  }
+  return joined;
+}
+
+std::string parseKey(const std::vector<std::string_view>& words, InputAction& action) {
+  size_t end = words.size();
+  action.kind = InputKind::Key;
+  if (words.back() == "down" || words.back() == "up") {
+    action.kind = words.back() == "down" ? InputKind::KeyDown : InputKind::KeyUp;
+    --end;
+  }
+  if (end < 2) return "\"key\" needs a key name";
+  const std::string name = joinWords(words, 1, end);
+  if (name.size() == 1 && name[0] >= '1' && name[0] <= '9') {
+    action.value = uint32_t(Key::Digit1) + uint32_t(name[0] - '1');
+    return {};
+  }
+  for (const KeyName& k : kKeyNames) {
+    if (k.name == name) {
+      action.value = uint32_t(k.key);
+      return {};
+    }
+  }
+  return "unknown key \"" + name + "\"";
+}
+
 // Empty when the words make an action, else why not.
 std::string parseAction(const std::vector<std::string_view>& words, InputAction& action) {
+  if (words[0] == "key") return parseKey(words, action);
+  if (words[0] == "wheel") {
+    if (words.size() != 2 || (words[1] != "up" && words[1] != "down"))
+      return "\"wheel\" takes up or down";
+    action.kind = InputKind::Wheel;
+    action.value = words[1] == "up" ? kWheelUp : kWheelDown;
+    return {};
+  }
   const Keyword* keyword = nullptr;
   for (const Keyword& k : kKeywords)
     if (k.word == words[0]) keyword = &k;

@@ -8,11 +8,13 @@
 
 namespace rk {
 
-enum class InputKind { Click, RightClick, Choose, Ok, Cancel, Menu, Close, Sleep };
+enum class InputKind { Click, RightClick, Choose, Ok, Cancel, Menu, Close, Sleep, Key, KeyDown, KeyUp, Wheel };
 
 struct InputAction {
   InputKind kind = InputKind::Click;
-  uint32_t value = 0;  // Choose: button from 1; Menu: command identifier; Sleep: milliseconds
+  // Choose: button from 1; Menu: command identifier; Sleep: milliseconds;
+  // Key, KeyDown, KeyUp: a Key; Wheel: kWheelUp or kWheelDown
+  uint32_t value = 0;
   int line = 0;        // where it stood in the input, for messages
 };
 
@@ -24,7 +26,8 @@ struct InputScript {
 };
 
 // Reads the input format: `click`, `rclick`, `choose N`, `ok`, `cancel`,
-// `menu ID`, `close`, `sleep MS`; `#` starts a comment. Stops at the first
+// `menu ID`, `close`, `sleep MS`, `key NAME`, `key NAME down|up`,
+// `wheel up|down`; `#` starts a comment. Stops at the first
 // line it cannot understand and says why.
 InputScript parseInputScript(std::string_view text);
 

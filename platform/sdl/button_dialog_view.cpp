@@ -74,8 +74,10 @@ std::optional<uint32_t> ButtonDialogView::key(UiKey key) {
   if (buttons_.empty()) return std::nullopt;
   const int count = int(buttons_.size());
   switch (key) {
-    case UiKey::Down: focused_ = (focused_ + 1) % count; break;
-    case UiKey::Up: focused_ = focused_ <= 0 ? count - 1 : focused_ - 1; break;
+    case UiKey::Down:
+    case UiKey::Right: focused_ = (focused_ + 1) % count; break;
+    case UiKey::Up:
+    case UiKey::Left: focused_ = focused_ <= 0 ? count - 1 : focused_ - 1; break;
     case UiKey::Enter:
       if (focused_ >= 0) return buttons_[size_t(focused_)].id;
       return std::nullopt;
@@ -83,6 +85,11 @@ std::optional<uint32_t> ButtonDialogView::key(UiKey key) {
   }
   scrollIntoView(focused_);
   return std::nullopt;
+}
+
+std::optional<uint32_t> ButtonDialogView::pressNumber(int number) const {
+  if (number < 1 || number > int(buttons_.size())) return std::nullopt;
+  return buttons_[size_t(number - 1)].id;
 }
 
 void ButtonDialogView::draw(Canvas& canvas) const {

@@ -1,8 +1,9 @@
 // The modeless choice dialog drawn inside the window: a title bar with the
 // caption and push buttons placed by the engine in its client area. A
 // dialog taller than the window scrolls (wheel, or the keyboard focus moving
-// out of sight), so every button can be reached; Up and Down move the focus
-// and Enter or Space press the focused button.
+// out of sight), so every button can be reached; the arrows move the focus
+// (it starts on the first button), Enter or Space press the focused button
+// and a digit presses that button.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,8 @@ class ButtonDialogView {
   bool scroll(int buttons);
   // The identifier of the button pressed with the keyboard, if any.
   std::optional<uint32_t> key(UiKey key);
+  // The identifier of button number (from 1), when there is one.
+  std::optional<uint32_t> pressNumber(int number) const;
   int scrolled() const { return scroll_; }
 
   void draw(Canvas& canvas) const;
@@ -52,7 +55,7 @@ class ButtonDialogView {
   Rect layout_;  // unscrolled
   int areaHeight_;
   int scroll_ = 0;
-  int focused_ = -1;  // none until a key moves it
+  int focused_ = 0;  // the focus ring starts on the first button
   std::vector<DialogButton> buttons_;
   int pressed_ = -1;
   bool pressedOver_ = false;

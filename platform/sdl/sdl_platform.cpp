@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
 #include "platform/files.hpp"
+#include "platform/keys.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/ui_texts.hpp"
 
@@ -49,6 +51,29 @@ std::optional<desktop::UiKey> uiKeyOf(SDL_Keycode key) {
 }
 
 bool isAlt(SDL_Keycode key) { return key == SDLK_LALT || key == SDLK_RALT; }
+
+// The keys the window procedure hears about.
+Key playerKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key::Ctrl;
+    case SDLK_c: return Key::C;
+    default:
+      if (key >= SDLK_1 && key <= SDLK_9) return Key(uint32_t(Key::Digit1) + uint32_t(key - SDLK_1));
+      return Key::Unknown;
+  }
+}
 
 }  // namespace
 
@@ -418,9 +443,14 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: handleMouse(event); break;
     case SDL_MOUSEWHEEL:
       // The wheel scrolls a choice dialog taller than the window.
-      if (dialog_ && boxes_.empty() && !menu_.active()) {
+      if (boxes_.empty() && !menu_.active()) {
         const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (dialog_->scroll(-notches)) uiChanged();
+        if (dialog_) {
+          if (dialog_->scroll(-notches)) uiChanged();
+        } else {
+          // Elsewhere the window procedure hears of each notch.
+          for (int i = 0; i < std::abs(notches); ++i) post(MessageType::MouseWheel, notches > 0 ? kWheelUp : kWheelDown);
+        }
       }
       break;
     default: {
@@ -464,6 +494,8 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event) {
 void SdlPlatform::handleKey(const SDL_Event& event) {
   const SDL_Keycode key = event.key.keysym.sym;
   const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  // Ctrl's release always arrives, whatever is open, so fast-forward never sticks.
+  if (event.type == SDL_KEYUP && playerKeyOf(key) == Key::Ctrl) post(MessageType::KeyUp, uint32_t(Key::Ctrl));
   if (event.type == SDL_KEYUP) {
     if (isAlt(key) && altAlone_) {
       altAlone_ = false;
@@ -481,7 +513,7 @@ void SdlPlatform::handleKey(const SDL_Event& event) {
   }
   altAlone_ = false;
 
-  if (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+  if ((alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) || key == SDLK_F11) {
     if (!event.key.repeat) display_->toggleFullScreen();
     needsPresent_ = true;
     return;
@@ -508,15 +540,30 @@ void SdlPlatform::handleKey(const SDL_Event& event) {
     return;
   }
   if (dialog_ && !alt) {
-    // The choice dialog takes the arrows, Enter and Space: any button can be pressed from the keyboard.
-    const auto uiKey = key == SDLK_SPACE ? std::optional(desktop::UiKey::Enter) : uiKeyOf(key);
-    if (uiKey && (*uiKey == desktop::UiKey::Up || *uiKey == desktop::UiKey::Down || *uiKey == desktop::UiKey::Enter)) {
-      if (const auto pressed = dialog_->key(*uiKey)) {
-        post(MessageType::DialogCommand, *pressed, MessageTarget::Dialog);
-      }
+    // The choice dialog takes the arrows, Enter, Space and the digits: any
+    // button can be pressed from the keyboard.
+    std::optional<uint32_t> pressed;
+    bool taken = true;
+    if (key >= SDLK_1 && key <= SDLK_9) {
+      pressed = dialog_->pressNumber(int(key - SDLK_1) + 1);
+    } else if (const auto uiKey = key == SDLK_SPACE ? std::optional(desktop::UiKey::Enter) : uiKeyOf(key);
+               uiKey && *uiKey != desktop::UiKey::Escape && *uiKey != desktop::UiKey::Letter) {
+      pressed = dialog_->key(*uiKey);
+    } else {
+      taken = false;
+    }
+    if (pressed) post(MessageType::DialogCommand, *pressed, MessageTarget::Dialog);
+    if (taken) {
       uiChanged();
       return;
     }
+  }
+  const Key playerKey = playerKeyOf(key);
+  if (playerKey != Key::Unknown && !alt) {
+    // A held key repeats: only the arrows scroll on; a page must not fly by.
+    const bool repeats = playerKey == Key::Up || playerKey == Key::Down;
+    if (!event.key.repeat || repeats) post(MessageType::KeyDown, uint32_t(playerKey));
+    return;
   }
   std::optional<uint32_t> chosen;
   if (alt && key >= SDLK_a && key <= SDLK_z) {

@@ -199,8 +199,10 @@ TEST(ButtonDialogView, ATallerDialogThanTheWindowScrollsAndEveryButtonCanBePress
   EXPECT_TRUE(dialog.scroll(-100));
   EXPECT_EQ(dialog.scrolled(), 0);
 
-  // Enter presses nothing until a key moves the focus; Up from nowhere wraps to the last button.
-  EXPECT_EQ(dialog.key(UiKey::Enter), std::nullopt);
+  // The focus starts on the first button; Up from there wraps to the last.
+  EXPECT_EQ(dialog.key(UiKey::Enter), 100u);
+  EXPECT_EQ(dialog.pressNumber(2), 101u);
+  EXPECT_EQ(dialog.pressNumber(kOptions + 1), std::nullopt);
   EXPECT_EQ(dialog.key(UiKey::Up), std::nullopt);
   EXPECT_EQ(dialog.scrolled(), hidden);  // brought into view
   EXPECT_EQ(dialog.key(UiKey::Enter), uint32_t(100 + kOptions - 1));

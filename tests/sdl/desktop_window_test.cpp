@@ -292,11 +292,15 @@ TEST_F(DesktopWindow, ChoiceDialogButtonsReachTheDialogProcedure) {
   EXPECT_EQ(choice.received[1].param, 101u);
   // Outside the dialog the main window still gets its clicks.
   EXPECT_EQ(buttonMessages(), (std::vector<MessageType>{MessageType::LeftButtonDown, MessageType::LeftButtonUp}));
-  // The keyboard reaches every button: Down twice from no focus is the second.
-  xdotoolLater("key Down Down Up Down space");
+  // The keyboard reaches every button: the focus starts on the first, so
+  // Down, Down, Up is the second; a digit presses its button directly.
+  xdotoolLater("key Down Down Up space");
   ASSERT_TRUE(pumpUntil([&] { return choice.received.size() >= 3; }));
   EXPECT_EQ(choice.received[2].type, MessageType::DialogCommand);
   EXPECT_EQ(choice.received[2].param, 101u);
+  xdotoolLater("key 1");
+  ASSERT_TRUE(pumpUntil([&] { return choice.received.size() >= 4; }));
+  EXPECT_EQ(choice.received[3].param, 100u);
 
   platform_->destroyButtonDialog();
   EXPECT_EQ(choice.received.back().type, MessageType::DialogDestroy);

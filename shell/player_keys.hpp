@@ -1,0 +1,15 @@
+// What the keys and the wheel do for the player: read on, hide the text
+// window, fast-forward. They never change what the engine composes.
+#pragma once
+
+#include <cstdint>
+
+namespace rk {
+
+struct EngineContext;
+
+void onKeyDown(EngineContext& context, uint32_t key);
+void onKeyUp(EngineContext& context, uint32_t key);
+void onMouseWheel(EngineContext& context, uint32_t turn);
+
+}  // namespace rk
