@@ -358,8 +358,8 @@ Cursor SdlPlatform::setCursor(Cursor cursor) {
 }
 
 void SdlPlatform::openHelp(const char* file) {
-  std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpMenu + "\n" +
-                     kUiHelpFullScreen;
+  std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpReadKeys + "\n" +
+                     kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpMenu + "\n" + kUiHelpFullScreen;
   std::error_code error;
   if (file && *file && std::filesystem::is_regular_file(resolveStoryPath(file), error)) {
     text += std::string("\n\n") + kUiHelpFile + file;

@@ -225,5 +225,38 @@ TEST_F(StoryPlaythrough, ClicksThroughPagesAndAChoiceShowingTheEnginesFramesThen
   EXPECT_EQ(game.waitForExit(10s), 0);
 }
 
+TEST_F(StoryPlaythrough, ReadsWithTheKeyboardAndTheWheel) {
+  ASSERT_TRUE(pointer_.connected());
+  test::TempDir store, runtime;
+  test::GameProcess game(RINKADEN_GAME_PROGRAM, dir_.path() / "story",
+                         {"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + store.path().string(),
+                          "XDG_RUNTIME_DIR=" + runtime.path().string()});
+  ASSERT_TRUE(game.started());
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        window_ = test::commandWord("xdotool search --onlyvisible --name '^" + std::string(kTitle) + "$' | head -1");
+        return !window_.empty();
+      },
+      10s));
+  ASSERT_TRUE(moveIntoClientArea());
+
+  // Return ends the first page, the wheel turned down the second, the key 2
+  // presses the choice's second button: the same frames as with the mouse.
+  EXPECT_EQ(differenceAtClickWait(frame(1)), 0);
+  ASSERT_TRUE(xdotool("key --window " + window_ + " Return"));
+  EXPECT_EQ(differenceAtClickWait(frame(2)), 0);
+  ASSERT_TRUE(xdotool("click 5"));
+  const desktop::ButtonDialogView dialog("", choiceWidth_, choiceHeight_, SdlPlatform::kPictureWidth,
+                                         SdlPlatform::kPictureHeight);
+  const Area dialogInFrame{dialog.bounds().x, dialog.bounds().y - kMenuHeight, dialog.bounds().width,
+                           dialog.bounds().height};
+  const RgbPicture atChoice = frame(3);
+  ASSERT_TRUE(waitUntil(
+      [&] { return test::differingPixels(test::screenshotOfWindow(window_), 0, kMenuHeight, atChoice, dialogInFrame) == 0; },
+      20s));
+  ASSERT_TRUE(xdotool("key --window " + window_ + " 2"));
+  EXPECT_EQ(differenceAtClickWait(frame(4)), 0);
+}
+
 }  // namespace
 }  // namespace rk
