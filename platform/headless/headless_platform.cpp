@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "platform/headless/cp932_text.hpp"
-#include "platform/headless/png_frame.hpp"
+#include "platform/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
 #include "platform/keys.hpp"
 

@@ -328,4 +328,8 @@ void SdlDisplay::waitForInput(uint32_t timeoutMs) const { desktop::waitForInput(
 
 uint32_t SdlDisplay::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
+void SdlDisplay::setTitle(const std::string& title) {
+  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+}
+
 }  // namespace rk

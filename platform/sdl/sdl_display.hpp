@@ -52,6 +52,7 @@ class SdlDisplay {
   void invalidate() { wholeDue_ = true; }
   bool usesRenderer() const { return renderer_ != nullptr; }
   void toggleFullScreen();
+  void setTitle(const std::string& title);
 
   // Window coordinates to picture coordinates; false outside the picture.
   bool toPicture(int windowX, int windowY, int& x, int& y) const;

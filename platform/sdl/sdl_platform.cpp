@@ -10,6 +10,7 @@
 
 #include "platform/files.hpp"
 #include "platform/keys.hpp"
+#include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/ui_texts.hpp"
 
@@ -28,6 +29,7 @@ constexpr uint32_t kLongYieldMs = 4;
 // How long a modal loop sleeps in one go when nothing happens.
 constexpr uint32_t kModalWaitMs = 10;
 constexpr uint64_t kRaiseCheckMs = 100;
+constexpr uint64_t kScreenshotTitleMs = 2000;
 
 uint64_t microsecondsNow() {
   static const uint64_t frequency = SDL_GetPerformanceFrequency();
@@ -359,7 +361,7 @@ Cursor SdlPlatform::setCursor(Cursor cursor) {
 
 void SdlPlatform::openHelp(const char* file) {
   std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpReadKeys + "\n" +
-                     kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpMenu + "\n" + kUiHelpFullScreen;
+                     kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpScreenshot + "\n" + kUiHelpMenu + "\n" + kUiHelpFullScreen;
   std::error_code error;
   if (file && *file && std::filesystem::is_regular_file(resolveStoryPath(file), error)) {
     text += std::string("\n\n") + kUiHelpFile + file;
@@ -401,6 +403,20 @@ void SdlPlatform::waitForPieceEnd(uint32_t device) {
   }
 }
 
+// Screenshots ---------------------------------------------------------------
+
+// The engine's picture without the menu bar; the title names the file for a
+// moment. A folder that cannot be written is said in a box, and the game goes on.
+void SdlPlatform::takeScreenshot() {
+  const desktop::ScreenshotResult result = desktop::saveScreenshot(frame_.data());
+  if (!result.written) {
+    runMessageBox(result.error, title_, kMbOk | kMbIconExclamation, false);
+    return;
+  }
+  display_->setTitle(title_ + " - " + result.file);
+  titleRestoreAt_ = SDL_GetTicks64() + kScreenshotTitleMs;
+}
+
 // SDL events ----------------------------------------------------------------
 
 bool SdlPlatform::pollEvents() {
@@ -413,6 +429,10 @@ bool SdlPlatform::pollEvents() {
   }
   // A later copy asks through the lock to raise the window; a look now and then is enough.
   const uint64_t now = SDL_GetTicks64();
+  if (titleRestoreAt_ != 0 && now >= titleRestoreAt_) {
+    titleRestoreAt_ = 0;
+    display_->setTitle(title_);
+  }
   if (now - lastRaiseCheck_ >= kRaiseCheckMs) {
     lastRaiseCheck_ = now;
     if (lock_.raiseRequested()) display_->raise();
@@ -516,6 +536,10 @@ void SdlPlatform::handleKey(const SDL_Event& event) {
   if ((alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) || key == SDLK_F11) {
     if (!event.key.repeat) display_->toggleFullScreen();
     needsPresent_ = true;
+    return;
+  }
+  if ((key == SDLK_F12 || key == SDLK_PRINTSCREEN) && !event.key.repeat) {
+    takeScreenshot();
     return;
   }
   if (!boxes_.empty()) {

@@ -82,6 +82,7 @@ class SdlPlatform final : public Platform {
   int runMessageBox(const std::string& text, const std::string& caption, uint32_t type, bool isHelp);
   void runMenuLoop();
   void waitForPieceEnd(uint32_t device);
+  void takeScreenshot();
 
   // SDL events: every one pending, or wait at most timeoutMs for one first.
   bool pollEvents();  // true when there were any
@@ -136,6 +137,7 @@ class SdlPlatform final : public Platform {
   uint64_t presentCount_ = 0;
   int idlePolls_ = 0;
   uint64_t lastRaiseCheck_ = 0;  // milliseconds
+  uint64_t titleRestoreAt_ = 0;  // milliseconds; 0 while the title is the game's own
   // A mouse button message reached the window procedure since the last sleep.
   bool buttonDispatched_ = false;
 

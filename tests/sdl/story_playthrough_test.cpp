@@ -225,12 +225,13 @@ TEST_F(StoryPlaythrough, ClicksThroughPagesAndAChoiceShowingTheEnginesFramesThen
   EXPECT_EQ(game.waitForExit(10s), 0);
 }
 
-TEST_F(StoryPlaythrough, ReadsWithTheKeyboardAndTheWheel) {
+TEST_F(StoryPlaythrough, ReadsWithTheKeyboardAndTheWheelAndTakesAScreenshot) {
   ASSERT_TRUE(pointer_.connected());
-  test::TempDir store, runtime;
+  test::TempDir store, runtime, home;
   test::GameProcess game(RINKADEN_GAME_PROGRAM, dir_.path() / "story",
                          {"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + store.path().string(),
-                          "XDG_RUNTIME_DIR=" + runtime.path().string()});
+                          "XDG_RUNTIME_DIR=" + runtime.path().string(), "HOME=" + home.path().string(),
+                          "XDG_CONFIG_HOME=" + home.path().string() + "/.config"});
   ASSERT_TRUE(game.started());
   ASSERT_TRUE(waitUntil(
       [&] {
@@ -243,6 +244,23 @@ TEST_F(StoryPlaythrough, ReadsWithTheKeyboardAndTheWheel) {
   // Return ends the first page, the wheel turned down the second, the key 2
   // presses the choice's second button: the same frames as with the mouse.
   EXPECT_EQ(differenceAtClickWait(frame(1)), 0);
+  // F12: the engine's picture, without the menu bar, in ~/Pictures/Rinkaden.
+  ASSERT_TRUE(xdotool("key --window " + window_ + " F12"));
+  const std::filesystem::path shots = home.path() / "Pictures" / "Rinkaden";
+  std::filesystem::path shot;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(shots, error)) shot = entry.path();
+        return !shot.empty() && std::filesystem::file_size(shot, error) > 0;
+      },
+      10s));
+  EXPECT_EQ(shot.extension(), ".png");
+  const RgbPicture saved = test::readPng(shot);
+  EXPECT_EQ(saved.width, kScreenWidth);
+  EXPECT_EQ(saved.height, kScreenHeight);
+  EXPECT_EQ(test::differingPixels(saved, 0, 0, frame(1)), 0);
+
   ASSERT_TRUE(xdotool("key --window " + window_ + " Return"));
   EXPECT_EQ(differenceAtClickWait(frame(2)), 0);
   ASSERT_TRUE(xdotool("click 5"));

@@ -1,4 +1,4 @@
-#include "platform/headless/png_frame.hpp"
+#include "platform/png_frame.hpp"
 
 #include <png.h>
 
