@@ -15,6 +15,7 @@
 #include "platform/sdl/changed_areas.hpp"
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/sdl/message_box_view.hpp"
+#include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "resources/messages.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -304,4 +305,50 @@ TEST(InstanceLock, EveryCopyUsesTheUsersOwnFolderWhateverItsRuntimeFolder) {
 }
 
 }  // namespace
+// Screenshots go to XDG_PICTURES_DIR from user-dirs.dirs, else ~/Pictures;
+// a folder that cannot be made is said, not written around.
+TEST(Screenshot, PicturesFolderAndAFolderThatCannotBeMade) {
+  test::TempDir home;
+  const std::string saved[] = {std::getenv("HOME") ? std::getenv("HOME") : "",
+                               std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : ""};
+  setenv("HOME", home.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
+  const std::string h = home.path().string();
+  struct Case {
+    std::string userDirs;  // empty: no file
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"", h + "/Pictures"},
+      {"# comment\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n", h + "/Bilder"},
+      {"XDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots"},
+      {"XDG_PICTURES_DIR=\n", h + "/Pictures"},  // damaged: the fallback
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(home.path() / "config");
+    if (!c.userDirs.empty()) home.write("config/user-dirs.dirs", c.userDirs);
+    EXPECT_EQ(desktop::picturesFolder(), c.folder) << c.userDirs;
+  }
+
+  std::filesystem::remove_all(home.path() / "config");
+  home.write("Pictures", std::string("a file, not a folder"));
+  const std::vector<uint32_t> frame(size_t(kScreenWidth) * kScreenHeight, 0x123456);
+  const desktop::ScreenshotResult refused = desktop::saveScreenshot(frame.data());
+  EXPECT_FALSE(refused.written);
+  EXPECT_NE(refused.error.find("Pictures"), std::string::npos) << refused.error;
+
+  std::filesystem::remove(home.path() / "Pictures");
+  const desktop::ScreenshotResult written = desktop::saveScreenshot(frame.data());
+  ASSERT_TRUE(written.written) << written.error;
+  EXPECT_TRUE(std::filesystem::is_regular_file(home.path() / "Pictures" / "Rinkaden" / written.file));
+  const desktop::ScreenshotResult second = desktop::saveScreenshot(frame.data());
+  EXPECT_NE(second.file, written.file);  // never overwritten
+
+  setenv("HOME", saved[0].c_str(), 1);
+  if (saved[1].empty())
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", saved[1].c_str(), 1);
+}
+
 }  // namespace rk::desktop
