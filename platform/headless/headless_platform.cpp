@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/headless/cp932_text.hpp"
+#include "platform/cp932_text.hpp"
 #include "platform/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
 #include "platform/keys.hpp"

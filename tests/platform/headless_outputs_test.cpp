@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/cp932_text.hpp"
+#include "platform/cp932_text.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/headless/input_script.hpp"
 #include "tests/support/png_reader.hpp"

@@ -1,4 +1,4 @@
-#include "platform/headless/cp932_text.hpp"
+#include "platform/cp932_text.hpp"
 
 #include <iconv.h>
 

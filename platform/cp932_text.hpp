@@ -1,4 +1,4 @@
-// Shift-JIS (code page 932) texts made readable for traces.
+// Shift-JIS (code page 932) texts made readable: for traces and the text of pages.
 #pragma once
 
 #include <string>
