@@ -5,6 +5,7 @@
 
 #include "graphics/display.hpp"
 #include "platform/platform.hpp"
+#include "text/page_text.hpp"
 
 namespace rk {
 
@@ -29,6 +30,7 @@ struct EngineContext : Display {
   int32_t textToggleRequested = 0;  // Escape hides or shows the text window as the right button does
   int32_t ctrlHeld = 0;
   int32_t fastForwardLatched = 0;   // Tab
+  PageText pageText;                // what the text window shows, for C and the text log
 
   // The story: what a save slot stores.
   int32_t flags[kFlagCount] = {};

@@ -34,6 +34,7 @@ int outputCharacter(EngineContext& context, ScenarioState& state, const TextFont
   if (byte == kLineBreak) {
     state.textCursorX = state.textOriginX;
     ScenarioState::movePen(state.textCursorY, kLineHeight);
+    context.pageText.breakLine();
     state.cursor += 1;
     return 1;
   }
@@ -47,6 +48,7 @@ int outputCharacter(EngineContext& context, ScenarioState& state, const TextFont
   if (!drawChar(font, context, state.textCursorX, state.textCursorY,
                 &state.scriptBuffer[state.cursor], count, uint32_t(context.textSpeed)))
     return 0;
+  context.pageText.addCharacter(&state.scriptBuffer[state.cursor], count);
   ScenarioState::movePen(state.textCursorX, fullWidth ? kFullWidth : kHalfWidth);
   state.cursor += size_t(count);
   return 1;
@@ -57,6 +59,7 @@ int flowLineAndPage(EngineContext& context, ScenarioState& state) {
   if (state.textAreaRight() <= state.textCursorX) {
     state.textCursorX = state.textOriginX;
     ScenarioState::movePen(state.textCursorY, kLineHeight);
+    context.pageText.breakLine();
     // A line break right after a full line is swallowed.
     if (!state.atEnd() && state.byteAt(state.cursor) == kLineBreak) state.cursor += 1;
   }
@@ -64,6 +67,7 @@ int flowLineAndPage(EngineContext& context, ScenarioState& state) {
     state.textCursorX = state.textOriginX;
     state.textCursorY = state.textOriginY;
     if (!clickWait(context, *state.textLayer, state)) return 0;
+    context.pageText.clearPage();
     if (state.textLayer->isShown)
       state.textLayer->Cls(context, state.textOriginX, state.textOriginY, state.textAreaWidth(),
                            state.textAreaHeight());

@@ -11,6 +11,7 @@ void clearTextWindow(EngineContext& context, ScenarioState& state) {
   if (!layer.isShown) layer.Show(context);
   layer.Cls(context, state.textOriginX, state.textOriginY, state.textAreaWidth(),
             state.textAreaHeight());
+  context.pageText.clearPage();
   state.textCursorX = state.textOriginX;
   state.textCursorY = state.textOriginY;
 }

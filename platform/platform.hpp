@@ -162,6 +162,8 @@ class Platform {
   // them (the headless one traces them).
   virtual void fastForwardChanged(bool /*on*/) {}
   virtual void backlogChanged(bool /*open*/, int /*lines*/) {}
+  // Puts UTF-8 text on the desktop's clipboard (for dictionary tools).
+  virtual void setClipboardText(const std::string& /*utf8*/) {}
 };
 
 }  // namespace rk

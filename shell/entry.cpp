@@ -9,6 +9,7 @@
 #include "music/music_player.hpp"
 #include "platform/pump.hpp"
 #include "shell/display.hpp"
+#include "shell/page_text_outputs.hpp"
 #include "shell/window_proc.hpp"
 
 namespace rk {
@@ -36,6 +37,7 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
   context->musicPlayer = &musicPlayer;
   context->stepLimit = stepLimit;
   storeNameField(context->title, kTitle);
+  connectPageTextOutputs(*context);
 
   if (!platform.createMainWindow(kWindowClass, kTitle, windowProc, context.get())) return 0;
   platform.showMainWindow();

@@ -33,6 +33,9 @@ void onKeyDown(EngineContext& context, uint32_t key) {
       context.ctrlHeld = 1;
       updateFastForward(context);
       return;
+    case Key::C:
+      context.window->setClipboardText(context.pageText.currentUtf8());
+      return;
     case Key::Tab:
       context.fastForwardLatched = !context.fastForwardLatched;
       updateFastForward(context);

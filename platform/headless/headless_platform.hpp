@@ -90,6 +90,7 @@ class HeadlessPlatform final : public Platform {
   uint32_t closeWave(uint32_t device) override;
   void fastForwardChanged(bool on) override { traceEvent("fastforward", {{"on", on}}); }
   void backlogChanged(bool open, int lines) override;
+  void setClipboardText(const std::string& utf8) override { traceEvent("clipboard", {{"text", utf8}}); }
 
   // What the run did, for tests and the tool.
   uint32_t now() const { return startTick_ + uint32_t(elapsed_); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -407,6 +408,11 @@ void SdlPlatform::waitForPieceEnd(uint32_t device) {
 
 // The engine's picture without the menu bar; the title names the file for a
 // moment. A folder that cannot be written is said in a box, and the game goes on.
+void SdlPlatform::setClipboardText(const std::string& utf8) {
+  if (SDL_SetClipboardText(utf8.c_str()) != 0)
+    std::fprintf(stderr, "rinkaden: cannot set the clipboard: %s\n", SDL_GetError());
+}
+
 void SdlPlatform::takeScreenshot() {
   const desktop::ScreenshotResult result = desktop::saveScreenshot(frame_.data());
   if (!result.written) {

@@ -78,6 +78,8 @@ class SdlPlatform final : public Platform {
   uint32_t windowId() const;
   const desktop::MenuBar& menu() const { return menu_; }
 
+  void setClipboardText(const std::string& utf8) override;
+
  private:
   int runMessageBox(const std::string& text, const std::string& caption, uint32_t type, bool isHelp);
   void runMenuLoop();

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/headless/cp932_text.hpp"
+#include "platform/cp932_text.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "shell/entry.hpp"
 #include "tools/headless/command_line.hpp"

@@ -1,0 +1,35 @@
+// The text of each page as the text window shows it, for the clipboard, a
+// text log and a later look back at earlier pages.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+
+namespace rk {
+
+class PageText {
+ public:
+  static constexpr size_t kKeptPages = 100;
+
+  // Fed from where the engine draws characters and moves the pen to a new line.
+  void addCharacter(const uint8_t* bytes, int count);
+  void breakLine();
+  // The page is cleared: its text, if any, becomes the newest completed page.
+  void clearPage();
+
+  // The current page as shown so far, in UTF-8, lines joined by '\n'.
+  std::string currentUtf8() const;
+  // The last completed pages in UTF-8, the oldest first.
+  const std::deque<std::string>& completedPages() const { return completed_; }
+
+  // Told of each page as it completes (UTF-8).
+  std::function<void(const std::string&)> onPageCompleted;
+
+ private:
+  std::string current_;  // Shift-JIS, as drawn
+  std::deque<std::string> completed_;
+};
+
+}  // namespace rk
