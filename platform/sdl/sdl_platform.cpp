@@ -362,7 +362,8 @@ Cursor SdlPlatform::setCursor(Cursor cursor) {
 
 void SdlPlatform::openHelp(const char* file) {
   std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpReadKeys + "\n" +
-                     kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpScreenshot + "\n" + kUiHelpMenu + "\n" + kUiHelpFullScreen;
+                     kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpScreenshot + "\n" + kUiHelpCopyText + "\n" +
+                     kUiHelpMenu + "\n" + kUiHelpFullScreen;
   std::error_code error;
   if (file && *file && std::filesystem::is_regular_file(resolveStoryPath(file), error)) {
     text += std::string("\n\n") + kUiHelpFile + file;

@@ -3,6 +3,8 @@
 // clicks and keys (xdotool) arrive as the engine's messages.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -345,6 +347,14 @@ TEST_F(DesktopWindow, CursorAndClockBehave) {
   platform_->sleep(30);
   const uint32_t slept = platform_->tickCount() - start;
   EXPECT_GE(slept, 30u);
+}
+
+TEST_F(DesktopWindow, PageTextGoesToTheDesktopClipboard) {
+  platform_->setClipboardText("\xE6\x97\xA5\xE6\x9C\xAC\nab");  // "日本", a new line, "ab"
+  char* text = SDL_GetClipboardText();
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(text, "\xE6\x97\xA5\xE6\x9C\xAC\nab");
+  SDL_free(text);
 }
 
 // Right after a button message only a click wait's sleep gives way: a timed
