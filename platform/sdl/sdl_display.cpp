@@ -9,6 +9,7 @@
 #include "platform/sdl/changed_areas.hpp"
 #include "platform/sdl/input_wait.hpp"
 #include "platform/sdl/pictures.hpp"
+#include "platform/sdl/window_settings.hpp"
 
 namespace rk {
 
@@ -18,6 +19,8 @@ namespace {
 constexpr int kDecorationWidth = 16;
 constexpr int kDecorationHeight = 40;
 constexpr int kVideoTries = 5;
+// A window manager sends many sizes while the player drags; the snap waits for the last.
+constexpr uint64_t kResizeSettleMs = 300;
 
 SDL_Surface* surfaceOf(desktop::Picture& picture) {
   return SDL_CreateRGBSurfaceWithFormatFrom(picture.argb.data(), picture.width, picture.height, 32,
@@ -81,6 +84,12 @@ WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, 
   return placement;
 }
 
+int nearestScale(int width, int height, int pictureWidth, int pictureHeight, int largest) {
+  // The mean of the two ratios, rounded: a drag along one edge counts as much as along both.
+  const double ratio = (double(width) / pictureWidth + double(height) / pictureHeight) / 2;
+  return std::clamp(int(ratio + 0.5), 1, std::max(1, largest));
+}
+
 SdlDisplay::SdlDisplay(int pictureWidth, int pictureHeight)
     : pictureWidth_(pictureWidth), pictureHeight_(pictureHeight) {}
 
@@ -121,14 +130,24 @@ bool SdlDisplay::open(const std::string& title) {
   }
   if (SDL_GetDisplayBounds(displayIndex, &bounds) != 0) bounds = SDL_Rect{0, 0, mode.w, mode.h};
   if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) usable = bounds;
-  const int requested = requestedScale();
+  std::string warning;
+  const std::optional<desktop::WindowSettings> remembered = desktop::loadWindowSettings(desktop::configHome(), &warning);
+  if (!warning.empty()) std::fprintf(stderr, "rinkaden: %s; using the defaults\n", warning.c_str());
+  const char* scaleVariable = std::getenv("RINKADEN_SCALE");
+  const bool scaleFromEnvironment = scaleVariable && *scaleVariable;
+  const int requested = scaleFromEnvironment ? requestedScale() : remembered ? remembered->scale : 0;
   placement_ = placeWindow(mode.w, mode.h, usable.w, usable.h, pictureWidth_, pictureHeight_, requested);
   if (placement_.refused) {
-    std::fprintf(stderr, "rinkaden: RINKADEN_SCALE=%s does not fit the %d x %d screen; using %d\n",
-                 std::getenv("RINKADEN_SCALE"), usable.w, usable.h, placement_.scale);
+    const std::string asked = scaleFromEnvironment ? std::string("RINKADEN_SCALE=") + scaleVariable
+                                                   : "the remembered scale " + std::to_string(requested);
+    std::fprintf(stderr, "rinkaden: %s does not fit the %d x %d screen; using %d\n", asked.c_str(), usable.w,
+                 usable.h, placement_.scale);
   }
+  scale_ = placement_.scale;
 
   Uint32 flags = SDL_WINDOW_HIDDEN;
+  if (!placement_.borderless) flags |= SDL_WINDOW_RESIZABLE;
+  if (remembered && remembered->fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int x = int(SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex)), y = x;
   if (placement_.borderless) {
     flags |= SDL_WINDOW_BORDERLESS;
@@ -142,6 +161,7 @@ bool SdlDisplay::open(const std::string& title) {
     close();
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, pictureWidth_, pictureHeight_);
   if (gpu ? !openRenderer() : !SDL_GetWindowSurface(window_)) {
     reportFailure(gpu ? "no renderer" : "no window surface");
     close();
@@ -288,6 +308,44 @@ void SdlDisplay::presentThroughSurface(const uint32_t* pixels) {
 void SdlDisplay::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  snapDueAt_ = 0;  // the sizes that follow are full screen's, not the player's
+  remember();
+}
+
+void SdlDisplay::resized() {
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+  snapDueAt_ = SDL_GetTicks64() + kResizeSettleMs;
+}
+
+void SdlDisplay::snapWhenDue() {
+  if (snapDueAt_ == 0 || SDL_GetTicks64() < snapDueAt_) return;
+  snapDueAt_ = 0;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  const int scale = nearestScale(width, height, pictureWidth_, pictureHeight_, largestScale());
+  if (width != pictureWidth_ * scale || height != pictureHeight_ * scale)
+    SDL_SetWindowSize(window_, pictureWidth_ * scale, pictureHeight_ * scale);
+  if (scale == scale_) return;
+  scale_ = scale;
+  remember();
+}
+
+int SdlDisplay::largestScale() const {
+  const int displayIndex = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_DisplayMode mode{};
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDesktopDisplayMode(displayIndex, &mode) != 0) return scale_;
+  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) usable = SDL_Rect{0, 0, mode.w, mode.h};
+  return placeWindow(mode.w, mode.h, usable.w, usable.h, pictureWidth_, pictureHeight_, 0).scale;
+}
+
+void SdlDisplay::remember() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  std::string error;
+  if (!desktop::saveWindowSettings(desktop::configHome(), desktop::WindowSettings{scale_, full}, &error))
+    std::fprintf(stderr, "rinkaden: the window's size is not remembered: %s\n", error.c_str());
 }
 
 bool SdlDisplay::toPicture(int windowX, int windowY, int& x, int& y) const {

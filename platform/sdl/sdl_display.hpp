@@ -31,6 +31,9 @@ struct WindowPlacement {
 WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, int usableHeight, int pictureWidth,
                             int pictureHeight, int requestedScale);
 
+// The whole scale nearest to a window of width x height, from 1 to largest.
+int nearestScale(int width, int height, int pictureWidth, int pictureHeight, int largest);
+
 class SdlDisplay {
  public:
   enum class Pointer { Arrow, Wait };
@@ -41,7 +44,8 @@ class SdlDisplay {
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-  // Creates the window hidden; false (with nothing left behind) when it cannot.
+  // Creates the window hidden, at the remembered scale and full-screen state
+  // (RINKADEN_SCALE wins); false (with nothing left behind) when it cannot.
   bool open(const std::string& title);
   void show();
   // Brings the window forward, restored if it was minimised.
@@ -52,6 +56,9 @@ class SdlDisplay {
   void invalidate() { wholeDue_ = true; }
   bool usesRenderer() const { return renderer_ != nullptr; }
   void toggleFullScreen();
+  // The player resized the window; once the resizing has stopped it snaps to a whole scale.
+  void resized();
+  void snapWhenDue();
   void setTitle(const std::string& title);
 
   // Window coordinates to picture coordinates; false outside the picture.
@@ -76,10 +83,16 @@ class SdlDisplay {
   void presentThroughRenderer(const uint32_t* pixels);
   void presentThroughSurface(const uint32_t* pixels);
   void close();
+  // The largest whole scale that fits the display the window is on.
+  int largestScale() const;
+  // Writes the scale and full-screen state for the next run; a failure is only reported.
+  void remember();
 
   int pictureWidth_;
   int pictureHeight_;
   WindowPlacement placement_;
+  int scale_ = 1;               // the window's scale when not full screen
+  uint64_t snapDueAt_ = 0;      // when a resize is over; 0 when none is going on
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

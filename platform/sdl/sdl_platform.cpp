@@ -435,6 +435,7 @@ bool SdlPlatform::pollEvents() {
     any = true;
   }
   // A later copy asks through the lock to raise the window; a look now and then is enough.
+  display_->snapWhenDue();
   const uint64_t now = SDL_GetTicks64();
   if (titleRestoreAt_ != 0 && now >= titleRestoreAt_) {
     titleRestoreAt_ = 0;
@@ -495,8 +496,10 @@ void SdlPlatform::handleWindowEvent(const SDL_Event& event) {
       display_->invalidate();
       needsPresent_ = true;
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
+      display_->resized();
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
       display_->invalidate();
       needsPresent_ = true;
       break;

@@ -19,6 +19,10 @@ fi
 # The program removes this marker once it knows the display answers; a
 # marker left behind means the program never ran on a working display.
 marker=$(mktemp "${TMPDIR:-/tmp}/with-xvfb-XXXXXX")
+# The game remembers its window in $XDG_CONFIG_HOME: a fresh, empty one per
+# run keeps the tester's own settings out of the tests and untouched.
+config=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb-config-XXXXXX")
+export XDG_CONFIG_HOME="$config"
 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   marker=$1
   shift
@@ -26,6 +30,7 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   rm -f "$marker"
   exec "$@"' with-xvfb "$marker" "$@"
 status=$?
+rm -rf "$config"
 if [ -e "$marker" ]; then
   rm -f "$marker"
   echo "with_xvfb.sh: no virtual X display could be started: skipped"
