@@ -67,7 +67,9 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     RunningGame game(story, environment);
     ASSERT_TRUE(game.shown());
     windowed = windowSize();
-    // Dragged larger: on this 1024 x 768 screen only scale 1 fits, so it snaps back.
+    // Dragged larger: on this 1024 x 768 screen only scale 1 fits, so it ends at
+    // scale 1 and nothing is written. (Without a window manager SDL puts the
+    // size back by itself as well, so the size alone does not show the snap.)
     ASSERT_EQ(std::system((kFindWindow + " windowsize --sync 900 700").c_str()), 0);
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(windowSize(), windowed);
