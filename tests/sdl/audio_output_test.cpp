@@ -41,10 +41,10 @@ std::vector<int16_t> readSamples(const fs::path& file) {
 
 // The 16-bit stereo samples SDL's own loader decodes from a file in memory.
 std::vector<int16_t> decodedBySdl(const std::vector<uint8_t>& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec format;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &spec, &buffer, &length)) return {};
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &format, &buffer, &length)) return {};
   std::vector<int16_t> samples(length / 2);
   std::copy_n(reinterpret_cast<const int16_t*>(buffer), samples.size(), samples.data());
   SDL_FreeWAV(buffer);

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/headless_tool.hpp"
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -22,14 +23,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Scenario;
 
-const char* const kTool = RINKADEN_BINARY_DIR "/tools/headless/rinkaden-headless";
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+const char* const kTool = test::kHeadlessTool;
+using test::readText;
 
 class PlayerKeys : public ::testing::Test {
  protected:

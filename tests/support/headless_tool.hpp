@@ -1,0 +1,21 @@
+// What the tests that run the rinkaden-headless program share.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace rk::test {
+
+inline const char* const kHeadlessTool = RINKADEN_BINARY_DIR "/tools/headless/rinkaden-headless";
+
+// The whole file as bytes (a trace, a log), or "" when it cannot be read.
+inline std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace rk::test
