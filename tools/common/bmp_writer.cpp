@@ -1,19 +1,11 @@
 #include "tools/common/bmp_writer.hpp"
+#include "tools/common/little_endian.hpp"
 
 #include <cstddef>
 
 namespace rk::tools {
 using std::size_t;
 namespace {
-
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
 
 uint32_t compressionCode(BmpCompression compression) {
   switch (compression) {

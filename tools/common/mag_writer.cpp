@@ -1,4 +1,5 @@
 #include "tools/common/mag_writer.hpp"
+#include "tools/common/little_endian.hpp"
 
 #include <cstddef>
 #include <stdexcept>
@@ -14,15 +15,6 @@ const MagCopyPosition kMagCopyPositions[16] = {
 namespace {
 
 constexpr size_t kHeaderSize = 32;
-
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, uint16_t(v));
-  put16(out, uint16_t(v >> 16));
-}
 
 // The picture as rows of 2-byte units, as the decoder produces them.
 std::vector<uint16_t> unitsOf(const MagPicture& p, int unitsPerRow) {

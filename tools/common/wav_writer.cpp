@@ -1,4 +1,5 @@
 #include "tools/common/wav_writer.hpp"
+#include "tools/common/little_endian.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,15 +9,6 @@
 namespace rk::tools {
 using std::size_t;
 namespace {
-
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(uint8_t(v));
-  out.push_back(uint8_t(v >> 8));
-}
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
 
 int16_t clamp16(int v) { return int16_t(std::clamp(v, -32768, 32767)); }
 
