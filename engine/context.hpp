@@ -10,6 +10,7 @@
 namespace rk {
 
 class MusicPlayer;
+class Backlog;
 
 constexpr int kFlagCount = 256;
 constexpr int kNameFieldSize = kTitleSize;  // scenarioName, musicName, title
@@ -30,7 +31,11 @@ struct EngineContext : Display {
   int32_t textToggleRequested = 0;  // Escape hides or shows the text window as the right button does
   int32_t ctrlHeld = 0;
   int32_t fastForwardLatched = 0;   // Tab
-  PageText pageText;                // what the text window shows, for C and the text log
+  PageText pageText;                // what the text window shows, for C, the text log, the backlog
+  // The look back at earlier pages, owned by the entry function (none in some
+  // tools); while it is open a click wait does not end by itself.
+  Backlog* backlog = nullptr;
+  int32_t backlogOpen = 0;
 
   // The story: what a save slot stores.
   int32_t flags[kFlagCount] = {};

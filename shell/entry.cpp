@@ -8,6 +8,7 @@
 #include "engine/script_fields.hpp"
 #include "music/music_player.hpp"
 #include "platform/pump.hpp"
+#include "shell/backlog.hpp"
 #include "shell/display.hpp"
 #include "shell/page_text_outputs.hpp"
 #include "shell/window_proc.hpp"
@@ -32,9 +33,11 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
 
   // Outlives the context; its exit-time close runs as the entry function returns.
   MusicPlayer musicPlayer(&platform);
+  Backlog backlog;
   auto context = std::make_unique<EngineContext>();
   context->window = &platform;
   context->musicPlayer = &musicPlayer;
+  context->backlog = &backlog;
   context->stepLimit = stepLimit;
   storeNameField(context->title, kTitle);
   connectPageTextOutputs(*context);

@@ -2,6 +2,7 @@
 
 #include "engine/context.hpp"
 #include "platform/keys.hpp"
+#include "shell/backlog.hpp"
 
 namespace rk {
 namespace {
@@ -17,10 +18,45 @@ void updateFastForward(EngineContext& context) {
 // rest of the page at once (the click wait then waits as usual).
 void requestClick(EngineContext& context) { context.clickRequested = 1; }
 
+// Earlier pages can be looked at where the player is reading: at a click wait.
+void openBacklog(EngineContext& context) {
+  if (context.backlog && context.clickWaitActive) context.backlog->open(context);
+}
+
+constexpr int kWheelLines = 3;
+constexpr int kPageLines = Backlog::kRows - 1;
+
+// While the backlog is open the reading keys move it or close it; they never
+// reach the click wait. Returns false for the keys it leaves alone.
+bool backlogKeyDown(EngineContext& context, Key key) {
+  Backlog& backlog = *context.backlog;
+  switch (key) {
+    case Key::Up: backlog.scroll(context, -1); return true;
+    case Key::Down: backlog.scroll(context, 1); return true;
+    case Key::PageUp: backlog.scroll(context, -kPageLines); return true;
+    case Key::PageDown: backlog.scroll(context, kPageLines); return true;
+    case Key::Escape:
+    case Key::Return:
+    case Key::Space:
+      backlog.close(context);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
+bool backlogIsOpen(const EngineContext& context) {
+  return context.backlog && context.backlog->isOpen();
+}
+
 void onKeyDown(EngineContext& context, uint32_t key) {
+  if (backlogIsOpen(context) && backlogKeyDown(context, Key(key))) return;
   switch (Key(key)) {
+    case Key::PageUp:
+      openBacklog(context);
+      return;
     case Key::Return:
     case Key::Space:
     case Key::PageDown:
@@ -53,7 +89,12 @@ void onKeyUp(EngineContext& context, uint32_t key) {
 }
 
 void onMouseWheel(EngineContext& context, uint32_t turn) {
+  if (backlogIsOpen(context)) {
+    context.backlog->scroll(context, turn == kWheelUp ? -kWheelLines : kWheelLines);
+    return;
+  }
   if (turn == kWheelDown) requestClick(context);
+  if (turn == kWheelUp) openBacklog(context);
 }
 
 }  // namespace rk

@@ -1,5 +1,6 @@
 // What the keys and the wheel do for the player: read on, hide the text
-// window, fast-forward. They never change what the engine composes.
+// window, fast-forward, look back at earlier pages. They never change what
+// the engine composes.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +12,6 @@ struct EngineContext;
 void onKeyDown(EngineContext& context, uint32_t key);
 void onKeyUp(EngineContext& context, uint32_t key);
 void onMouseWheel(EngineContext& context, uint32_t turn);
+bool backlogIsOpen(const EngineContext& context);
 
 }  // namespace rk

@@ -7,6 +7,7 @@
 #include "resources/menu_ids.hpp"
 #include "resources/messages.hpp"
 #include "save/save_slots.hpp"
+#include "shell/backlog.hpp"
 #include "shell/display.hpp"
 #include "shell/player_keys.hpp"
 
@@ -22,6 +23,13 @@ void setTextSpeed(EngineContext& context, int32_t speed) {
   context.window->checkMenuItem(kCmdTextSlow, speed == 20);
 }
 
+// Returns true when the backlog was open.
+bool closeBacklog(EngineContext& context) {
+  if (!backlogIsOpen(context)) return false;
+  context.backlog->close(context);
+  return true;
+}
+
 }  // namespace
 
 void confirmQuit(EngineContext& context) {
@@ -35,6 +43,8 @@ void confirmQuit(EngineContext& context) {
 
 void onCommand(EngineContext& context, uint32_t id) {
   Platform& platform = *context.window;
+  // A command may draw (a load) or ask something: the player sees the game again first.
+  closeBacklog(context);
   switch (id) {
     case kCmdExit:
       // Through the queue, so the confirmation runs like a close request.
@@ -69,15 +79,23 @@ intptr_t windowProc(void* user, const Message& message) {
   EngineContext& context = *static_cast<EngineContext*>(user);
   switch (message.type) {
     case MessageType::Create: return 0;
-    case MessageType::Paint: paintWindow(context); return 0;
+    case MessageType::Paint:
+      paintWindow(context);
+      if (backlogIsOpen(context)) context.backlog->redraw(context);
+      return 0;
     case MessageType::Close: confirmQuit(context); return 0;
     case MessageType::Command: onCommand(context, message.param & 0xFFFF); return 0;
     case MessageType::MouseMove:
       if (context.clickWaitActive) context.window->setCursor(context.waitCursor);
       return 0;
-    case MessageType::LeftButtonDown: context.leftButtonDown = 1; return 0;
+    // A click on the backlog closes it and does nothing else.
+    case MessageType::LeftButtonDown:
+      if (!closeBacklog(context)) context.leftButtonDown = 1;
+      return 0;
+    case MessageType::RightButtonDown:
+      if (!closeBacklog(context)) context.rightButtonDown = 1;
+      return 0;
     case MessageType::LeftButtonUp: context.leftButtonDown = 0; return 0;
-    case MessageType::RightButtonDown: context.rightButtonDown = 1; return 0;
     case MessageType::RightButtonUp: context.rightButtonDown = 0; return 0;
     case MessageType::QueryNewPalette: realizeScreenPalette(context); return 1;
     case MessageType::PaletteChanged:

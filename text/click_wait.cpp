@@ -34,7 +34,10 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state) {
   const uint32_t start = platform.tickCount();
 
   while (!context.leftButtonDown && !context.clickRequested && !context.quitRequested) {
-    if (context.fastForward && platform.tickCount() - start >= kFastForwardPageMs) break;
+    // The player reading back through earlier pages holds the wait.
+    if (context.fastForward && !context.backlogOpen &&
+        platform.tickCount() - start >= kFastForwardPageMs)
+      break;
     if ((context.rightButtonDown && toggleArmed) || context.textToggleRequested) {
       toggle(context, textLayer);
       toggleArmed = false;

@@ -1,5 +1,7 @@
 #include "text/page_text.hpp"
 
+#include <utility>
+
 #include "platform/cp932_text.hpp"
 
 namespace rk {
@@ -10,19 +12,21 @@ void PageText::addCharacter(const uint8_t* bytes, int count) {
 
 void PageText::breakLine() { current_ += '\n'; }
 
-std::string PageText::currentUtf8() const {
+std::string PageText::current() const {
   // A page that ends by filling its last line ends with the pen's move to a new line.
   const size_t end = current_.find_last_not_of('\n');
-  return utf8FromCp932(end == std::string::npos ? std::string() : current_.substr(0, end + 1));
+  return end == std::string::npos ? std::string() : current_.substr(0, end + 1);
 }
 
+std::string PageText::currentUtf8() const { return utf8FromCp932(current()); }
+
 void PageText::clearPage() {
-  const std::string text = currentUtf8();
+  std::string text = current();
   current_.clear();
   if (text.empty()) return;  // a clear of a page that showed nothing
-  completed_.push_back(text);
+  if (onPageCompleted) onPageCompleted(utf8FromCp932(text));
+  completed_.push_back(std::move(text));
   if (completed_.size() > kKeptPages) completed_.pop_front();
-  if (onPageCompleted) onPageCompleted(text);
 }
 
 }  // namespace rk

@@ -19,9 +19,11 @@ class PageText {
   // The page is cleared: its text, if any, becomes the newest completed page.
   void clearPage();
 
-  // The current page as shown so far, in UTF-8, lines joined by '\n'.
+  // The current page as shown so far, lines joined by '\n' and without the
+  // pen's last move to a new line: as drawn (Shift-JIS) or in UTF-8.
+  std::string current() const;
   std::string currentUtf8() const;
-  // The last completed pages in UTF-8, the oldest first.
+  // The last completed pages as drawn (Shift-JIS), the oldest first.
   const std::deque<std::string>& completedPages() const { return completed_; }
 
   // Told of each page as it completes (UTF-8).
@@ -29,7 +31,7 @@ class PageText {
 
  private:
   std::string current_;  // Shift-JIS, as drawn
-  std::deque<std::string> completed_;
+  std::deque<std::string> completed_;  // Shift-JIS
 };
 
 }  // namespace rk

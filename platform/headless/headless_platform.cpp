@@ -460,6 +460,9 @@ void HeadlessPlatform::traceEvent(const char* event, const nlohmann::ordered_jso
 
 void HeadlessPlatform::backlogChanged(bool open, int lines) {
   traceEvent("backlog", {{"op", open ? "open" : "close"}, {"lines", lines}});
+  // A click on the backlog only closes it: the click wait it was opened in
+  // starts its default over, or a run whose input ends there would never end.
+  if (!open && clickWait_.active) clickWait_ = ClickWaitState{true, elapsed_, false};
 }
 
 // A screenshot of a run without a window goes to the frames folder, if any.

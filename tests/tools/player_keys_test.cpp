@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/headless_tool.hpp"
+#include "tests/support/png_reader.hpp"
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -38,9 +39,9 @@ class PlayerKeys : public ::testing::Test {
     fs::create_directories(dir.path() / "frames");
     const std::string command = std::string(kTool) + " --input " + path("in.txt") + " --trace " +
                                 path("trace.jsonl") + " --frames " + path("frames") + " " +
-                                path("game") + " >/dev/null 2>&1";
+                                path("game") + " >/dev/null 2>" + path("err.txt");
     const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << input;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << input << readText(dir.path() / "err.txt");
     std::vector<nlohmann::json> lines;
     std::istringstream in(readText(dir.path() / "trace.jsonl"));
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
@@ -160,6 +161,105 @@ TEST_F(PlayerKeys, ReleasingCtrlGivesBackTheUsualTimesAtOnce) {
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[1]["on"], false);
   EXPECT_GE(endTime(lines), 1000u);
+}
+
+// Pages of one line each, a click wait after each, on a dark blue screen.
+Scenario pages(const std::vector<std::string>& texts) {
+  Scenario s;
+  s.boxFill(0, 0, 640, 465, 0, 0, 128).screenShow(0).winSet(16, 360, 40, 4);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0) s.cls();
+    s.text(texts[i]).waitClick();
+  }
+  s.end();
+  return s;
+}
+
+std::string clicks(int count) {
+  std::string input;
+  for (int i = 0; i < count; ++i) input += "click\n";
+  return input;
+}
+
+// White pixels in a band of rows of a screenshot.
+int whitePixels(const std::vector<uint32_t>& pixels, int top, int bottom) {
+  int white = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < 640; ++x) white += pixels[size_t(y) * 640 + size_t(x)] == 0xFFFFFF;
+  return white;
+}
+
+TEST_F(PlayerKeys, TheBacklogShowsEarlierPagesOverTheDimmedScreenAndLeavesItAsItWas) {
+  const auto lines =
+      play(pages({"Hello", "World", "Third"}), "click\nsleep 500\nwheel up\nsleep 10\nkey F12\nkey Escape\nsleep 10\nkey F12\n");
+  const auto backlog = only(lines, "backlog");
+  ASSERT_EQ(backlog.size(), 2u);
+  EXPECT_EQ(backlog[0]["op"], "open");
+  EXPECT_EQ(backlog[0]["lines"], 3);  // Hello, a blank line between pages, World
+  EXPECT_EQ(backlog[1]["op"], "close");
+
+  int width = 0, height = 0;
+  const auto open = test::readPng(dir.path() / "frames" / "screenshot0001.png", width, height);
+  ASSERT_EQ(open.size(), 640u * 465u);
+  EXPECT_EQ(open[10 * 640 + 600], 0x000030u);  // the blue screen, dimmed
+  // The newest line on the last of 28 rows, the older ones above it.
+  EXPECT_GT(whitePixels(open, 408, 424), 0);  // Hello
+  EXPECT_EQ(whitePixels(open, 424, 440), 0);
+  EXPECT_GT(whitePixels(open, 440, 456), 0);  // World
+  EXPECT_EQ(whitePixels(open, 0, 408), 0);
+  // Closed, the window is the second page's click wait again, pixel for pixel:
+  // the wait went on through it.
+  EXPECT_TRUE(frame("screenshot0002.png") == frame("0002.png"));
+  EXPECT_TRUE(frame("screenshot0001.png") != frame("0002.png"));
+}
+
+TEST_F(PlayerKeys, TheBacklogClosesWithoutEndingTheClickWait) {
+  const std::string closers[] = {"key Escape", "rclick",       "click",     "key Return",
+                                 "wheel down", "key Page Down", "key Down", "key Page Up\nkey Escape"};
+  for (const std::string& closer : closers) {
+    // Page Up opens it as the wheel does.
+    const std::string open = closer.rfind("key Page Up", 0) == 0 ? "" : "wheel up\n";
+    const auto lines = play(pages({"Hello", "World", "Third"}),
+                            "click\nsleep 500\n" + open + closer + "\nkey F12\n");
+    const auto backlog = only(lines, "backlog");
+    ASSERT_EQ(backlog.size(), 2u) << closer;
+    EXPECT_EQ(backlog[1]["op"], "close") << closer;
+    EXPECT_TRUE(frame("screenshot0001.png") == frame("0002.png")) << closer;
+  }
+}
+
+TEST_F(PlayerKeys, TheBacklogScrollsBetweenItsOldestAndNewestLines) {
+  std::vector<std::string> texts;
+  for (int i = 1; i <= 20; ++i) texts.push_back("page " + std::to_string(i));  // 39 lines
+  // A wheel turn is taken at once, so a short sleep lets the engine see it first.
+  const auto lines = play(pages(texts), clicks(19) +
+                                            "sleep 500\nwheel up\nsleep 10\nkey F12\n"  // the newest 28
+                                            "key Page Up\nkey F12\n"                    // the oldest 28
+                                            "key Up\nwheel up\nsleep 10\nkey F12\n"     // no further
+                                            "wheel down\nsleep 10\nkey F12\n"           // three lines on
+                                            "key Page Down\nkey F12\n"                  // the newest again
+                                            "key Down\nkey F12\n");                     // closed
+  const auto backlog = only(lines, "backlog");
+  ASSERT_EQ(backlog.size(), 2u);
+  EXPECT_EQ(backlog[0]["lines"], 39);
+  EXPECT_EQ(backlog[1]["op"], "close");
+  const std::string newest = frame("screenshot0001.png"), oldest = frame("screenshot0002.png");
+  EXPECT_TRUE(newest != oldest);
+  EXPECT_TRUE(frame("screenshot0003.png") == oldest);
+  EXPECT_TRUE(frame("screenshot0004.png") != oldest);
+  EXPECT_TRUE(frame("screenshot0004.png") != newest);
+  EXPECT_TRUE(frame("screenshot0005.png") == newest);
+  EXPECT_TRUE(frame("screenshot0006.png") == frame("0020.png"));
+}
+
+TEST_F(PlayerKeys, ALoadKeepsTheBacklog) {
+  // Saved at the second page, loaded there: the story starts again from its
+  // beginning, and the first page's click wait still looks back at both pages.
+  const auto lines = play(pages({"Hello", "World"}),
+                          "click\nsleep 500\nmenu 40009\nok\nmenu 40015\nok\nsleep 500\nwheel up\nkey Escape\n");
+  const auto backlog = only(lines, "backlog");
+  ASSERT_EQ(backlog.size(), 2u);
+  EXPECT_EQ(backlog[0]["lines"], 5);  // Hello, World, and Hello again
 }
 
 TEST_F(PlayerKeys, UnknownKeysAreRefused) {

@@ -1,0 +1,83 @@
+#include "shell/backlog.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/context.hpp"
+#include "shell/backlog_lines.hpp"
+#include "text/font.hpp"
+
+namespace rk {
+namespace {
+
+constexpr int kLeft = 16;
+constexpr int kTop = 8;
+constexpr int kLineHeight = 16;
+
+// Three eighths of each channel: the picture stays recognisable, white text reads on it.
+uint32_t dimmed(uint32_t rgb) { return ((rgb >> 2) & 0x3F3F3F) + ((rgb >> 3) & 0x1F1F1F); }
+
+void drawLine(const TextFont& font, RgbView window, int y, const std::string& line) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
+  const int size = int(line.size());
+  int x = kLeft;
+  for (int i = 0; i < size;) {
+    const int length = characterLength(bytes + i, size - i);
+    drawTextAt(font, DrawTarget::of(window), x, y, bytes + i, length);
+    x += 8 * length;
+    i += length;
+  }
+}
+
+}  // namespace
+
+void Backlog::open(EngineContext& context) {
+  if (open_ || !context.windowDc) return;
+  lines_ = backlogLines(context.pageText.completedPages(), context.pageText.current(), kColumns);
+  if (lines_.empty()) return;
+  const RgbView window = context.windowDc;
+  savedWindow_.assign(window.pixels, window.pixels + size_t(window.width) * size_t(window.height));
+  bottomLine_ = int(lines_.size()) - 1;
+  open_ = true;
+  context.backlogOpen = 1;
+  redraw(context);
+  context.window->backlogChanged(true, int(lines_.size()));
+}
+
+void Backlog::close(EngineContext& context) {
+  if (!open_) return;
+  open_ = false;
+  context.backlogOpen = 0;
+  const RgbView window = context.windowDc;
+  if (window && savedWindow_.size() == size_t(window.width) * size_t(window.height)) {
+    std::memcpy(window.pixels, savedWindow_.data(), savedWindow_.size() * sizeof(uint32_t));
+    context.window->windowChanged();
+  }
+  context.window->backlogChanged(false, int(lines_.size()));
+}
+
+void Backlog::scroll(EngineContext& context, int lines) {
+  if (!open_) return;
+  const int newest = int(lines_.size()) - 1;
+  if (lines > 0 && bottomLine_ == newest) return close(context);
+  // The oldest line goes no lower than the top row.
+  const int lowest = std::min(newest, kRows - 1);
+  const int bottom = std::clamp(bottomLine_ + lines, lowest, newest);
+  if (bottom == bottomLine_) return;
+  bottomLine_ = bottom;
+  redraw(context);
+}
+
+void Backlog::redraw(EngineContext& context) {
+  const RgbView window = context.windowDc;
+  if (!open_ || !window || savedWindow_.size() != size_t(window.width) * size_t(window.height)) return;
+  std::transform(savedWindow_.begin(), savedWindow_.end(), window.pixels, dimmed);
+  static const TextFont font(8, 16);
+  for (int row = 0; row < kRows; ++row) {
+    const int line = bottomLine_ - (kRows - 1 - row);
+    if (line >= 0) drawLine(font, window, kTop + row * kLineHeight, lines_[size_t(line)]);
+  }
+  context.window->windowChanged();
+}
+
+}  // namespace rk
