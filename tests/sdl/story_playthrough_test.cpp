@@ -263,6 +263,17 @@ TEST_F(StoryPlaythrough, ReadsWithTheKeyboardAndTheWheelAndTakesAScreenshot) {
 
   ASSERT_TRUE(xdotool("key --window " + window_ + " Return"));
   EXPECT_EQ(differenceAtClickWait(frame(2)), 0);
+  // Page Up looks back over the dimmed page; Escape gives the page back as it
+  // was, and the click wait is still on.
+  ASSERT_TRUE(xdotool("key --window " + window_ + " Prior"));
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const RgbPicture shown = test::screenshotOfWindow(window_);
+        return test::differingPixels(shown, 0, kMenuHeight, frame(2)) > kScreenWidth * kScreenHeight / 2;
+      },
+      10s));
+  ASSERT_TRUE(xdotool("key --window " + window_ + " Escape"));
+  EXPECT_EQ(differenceAtClickWait(frame(2)), 0);
   ASSERT_TRUE(xdotool("click 5"));
   const desktop::ButtonDialogView dialog("", choiceWidth_, choiceHeight_, SdlPlatform::kPictureWidth,
                                          SdlPlatform::kPictureHeight);
