@@ -362,7 +362,7 @@ Cursor SdlPlatform::setCursor(Cursor cursor) {
 
 void SdlPlatform::openHelp(const char* file) {
   std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpReadKeys + "\n" +
-                     kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpScreenshot + "\n" + kUiHelpCopyText + "\n" +
+                     kUiHelpBacklog + "\n" + kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpScreenshot + "\n" + kUiHelpCopyText + "\n" +
                      kUiHelpMenu + "\n" + kUiHelpFullScreen;
   std::error_code error;
   if (file && *file && std::filesystem::is_regular_file(resolveStoryPath(file), error)) {
@@ -417,7 +417,7 @@ void SdlPlatform::setClipboardText(const std::string& utf8) {
 void SdlPlatform::takeScreenshot() {
   const desktop::ScreenshotResult result = desktop::saveScreenshot(frame_.data());
   if (!result.written) {
-    runMessageBox(result.error, title_, kMbOk | kMbIconExclamation, false);
+    runMessageBox(std::string(kUiScreenshotFailed) + "\n" + result.error, title_, kMbOk | kMbIconExclamation, false);
     return;
   }
   display_->setTitle(title_ + " - " + result.file);

@@ -9,16 +9,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/keys.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "resources/menu_ids.hpp"
 #include "tests/sdl/close_box.hpp"
 #include "tests/sdl/game_process.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace rk {
 namespace {
@@ -347,6 +350,31 @@ TEST_F(DesktopWindow, CursorAndClockBehave) {
   platform_->sleep(30);
   const uint32_t slept = platform_->tickCount() - start;
   EXPECT_GE(slept, 30u);
+}
+
+// A screenshot that cannot be written is said in a box; the game goes on.
+TEST_F(DesktopWindow, AScreenshotThatCannotBeWrittenIsSaidInABox) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  test::TempDir dir;
+  dir.write("Pictures", std::string("a file where the folder should be"));
+  setenv("HOME", dir.path().c_str(), 1);
+  // The box takes the Return; without a box the window procedure would get it.
+  xdotoolLater("key F12", 0.1);
+  xdotoolLater("key Return", 1.0);
+  pumpFor(1500ms);
+  setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_FALSE(std::any_of(received_.begin(), received_.end(), [](const Message& m) {
+    return m.type == MessageType::KeyDown && Key(m.param) == Key::Return;
+  }));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "Pictures"));
+  // Later keys reach the window procedure again.
+  xdotoolLater("key Return", 0.1);
+  EXPECT_TRUE(pumpUntil([&] {
+    return std::any_of(received_.begin(), received_.end(), [](const Message& m) {
+      return m.type == MessageType::KeyDown && Key(m.param) == Key::Return;
+    });
+  }));
 }
 
 TEST_F(DesktopWindow, PageTextGoesToTheDesktopClipboard) {
