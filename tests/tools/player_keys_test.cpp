@@ -17,6 +17,7 @@
 #include "tests/support/png_reader.hpp"
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tools/common/bmp_writer.hpp"
 
 namespace rk {
 namespace {
@@ -161,6 +162,23 @@ TEST_F(PlayerKeys, ReleasingCtrlGivesBackTheUsualTimesAtOnce) {
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[1]["on"], false);
   EXPECT_GE(endTime(lines), 1000u);
+}
+
+TEST_F(PlayerKeys, EscapeHidesAndShowsTheTextWindowAsTheRightButtonDoes) {
+  tools::BmpPicture frameBmp;
+  frameBmp.width = 340;
+  frameBmp.height = 80;
+  frameBmp.colors.assign(256, {200, 100, 50});
+  frameBmp.indices.assign(340 * 80, 7);
+  dir.write("game/win.bmp", tools::writeBmp(frameBmp));
+  Scenario s;
+  s.winSet(16, 360, 40, 4).winLoad(8, 352, "win.bmp").text("Hello").waitClick().end();
+  for (const std::string toggle : {"key Escape", "rclick"}) {
+    const auto lines = play(s, "sleep 500\n" + toggle + "\nsleep 100\nkey F12\n" + toggle +
+                                           "\nsleep 100\nkey F12\n");
+    EXPECT_TRUE(frame("screenshot0001.png") != frame("0001.png")) << toggle;  // hidden
+    EXPECT_TRUE(frame("screenshot0002.png") == frame("0001.png")) << toggle;  // shown again
+  }
 }
 
 // Pages of one line each, a click wait after each, on a dark blue screen.
