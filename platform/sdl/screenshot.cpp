@@ -7,6 +7,7 @@
 
 #include "platform/platform.hpp"
 #include "platform/png_frame.hpp"
+#include "platform/sdl/user_folders.hpp"
 
 namespace rk::desktop {
 namespace {
@@ -18,9 +19,7 @@ std::string environment(const char* name) {
 
 // The value of XDG_PICTURES_DIR="..." in user-dirs.dirs, with $HOME expanded; empty when absent.
 std::string picturesFromUserDirs(const std::string& home) {
-  std::string config = environment("XDG_CONFIG_HOME");
-  if (config.empty()) config = home + "/.config";
-  std::ifstream in(config + "/user-dirs.dirs");
+  std::ifstream in(configHome() + "/user-dirs.dirs");
   const std::string key = "XDG_PICTURES_DIR=\"";
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(key, 0) != 0) continue;

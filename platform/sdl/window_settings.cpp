@@ -69,13 +69,6 @@ std::string formatWindowSettings(const WindowSettings& settings) {
          "\nfullscreen=" + (settings.fullScreen ? "1" : "0") + "\n";
 }
 
-std::string configHome() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return config;
-  const char* home = std::getenv("HOME");
-  return std::string(home ? home : "") + "/.config";
-}
-
 std::optional<WindowSettings> loadWindowSettings(const std::string& configRoot, std::string* warning) {
   const std::string path = configRoot + "/" + kKey + "/" + kFileName;
   StoreResult result;

@@ -34,9 +34,6 @@ struct ParsedWindowSettings {
 ParsedWindowSettings parseWindowSettings(std::string_view text);
 std::string formatWindowSettings(const WindowSettings& settings);
 
-// $XDG_CONFIG_HOME when it is an absolute path, otherwise ~/.config.
-std::string configHome();
-
 // The remembered settings under configRoot/rinkaden/; empty when there are
 // none. A file that cannot be used is left alone and named in one warning.
 std::optional<WindowSettings> loadWindowSettings(const std::string& configRoot, std::string* warning);
