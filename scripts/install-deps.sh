@@ -9,7 +9,7 @@ packages=(
   libpng-dev nlohmann-json3-dev libcli11-dev libfreetype-dev
   unifont xfonts-shinonome
   libsdl2-dev libsdl2-mixer-dev libx11-dev libxfixes-dev libxi-dev
-  xvfb xauth xdotool imagemagick openbox x11-utils
+  xvfb xauth xdotool xclip imagemagick openbox x11-utils
   dpkg-dev
 )
 

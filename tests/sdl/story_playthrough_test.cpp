@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +99,28 @@ class StoryPlaythrough : public ::testing::Test {
     ASSERT_GT(choiceWidth_, 0);
   }
 
+  // Starts the game as a player does, with its own folders, and waits for its window.
+  std::unique_ptr<test::GameProcess> startGame(const fs::path& folders) {
+    for (const char* name : {"data", "runtime", "home"}) {
+      fs::create_directories(folders / name);
+      fs::permissions(folders / name, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    auto game = std::make_unique<test::GameProcess>(
+        RINKADEN_GAME_PROGRAM, dir_.path() / "story",
+        std::vector<std::string>{"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + (folders / "data").string(),
+                                 "XDG_RUNTIME_DIR=" + (folders / "runtime").string(),
+                                 "HOME=" + (folders / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (folders / "home" / ".config").string()});
+    if (!game->started()) return nullptr;
+    waitUntil(
+        [&] {
+          window_ = test::commandWord("xdotool search --onlyvisible --name '^" + std::string(kTitle) + "$' | head -1");
+          return !window_.empty();
+        },
+        10s);
+    return game;
+  }
+
   RgbPicture frame(int number) const {
     char name[16];
     std::snprintf(name, sizeof name, "%04d.png", number);
@@ -154,17 +178,9 @@ class StoryPlaythrough : public ::testing::Test {
 
 TEST_F(StoryPlaythrough, ClicksThroughPagesAndAChoiceShowingTheEnginesFramesThenExits) {
   ASSERT_TRUE(pointer_.connected());
-  test::TempDir store, runtime;
-  test::GameProcess game(RINKADEN_GAME_PROGRAM, dir_.path() / "story",
-                         {"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + store.path().string(),
-                          "XDG_RUNTIME_DIR=" + runtime.path().string()});
-  ASSERT_TRUE(game.started());
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        window_ = test::commandWord("xdotool search --onlyvisible --name '^" + std::string(kTitle) + "$' | head -1");
-        return !window_.empty();
-      },
-      10s));
+  test::TempDir folders;
+  const auto game = startGame(folders.path());
+  ASSERT_TRUE(game && !window_.empty());
   const RgbPicture first = test::screenshotOfWindow(window_);
   ASSERT_EQ(first.width, SdlPlatform::kPictureWidth);
   ASSERT_EQ(first.height, SdlPlatform::kPictureHeight);
@@ -211,7 +227,7 @@ TEST_F(StoryPlaythrough, ClicksThroughPagesAndAChoiceShowingTheEnginesFramesThen
   ASSERT_TRUE(clickAt(box.buttonRect(1).x + 10, box.buttonRect(1).y + 5));
   ASSERT_TRUE(moveIntoClientArea());
   EXPECT_EQ(differenceAtClickWait(afterChoice), 0);
-  EXPECT_EQ(game.waitForExit(0ms), -1);
+  EXPECT_EQ(game->waitForExit(0ms), -1);
 
   // File, Exit from the menu bar; OK ends the program with 0.
   desktop::MenuBar menu(desktop::gameMenu(), SdlPlatform::kPictureWidth, SdlPlatform::kPictureHeight);
@@ -222,31 +238,23 @@ TEST_F(StoryPlaythrough, ClicksThroughPagesAndAChoiceShowingTheEnginesFramesThen
   ASSERT_TRUE(clickAt(exit.x + exit.width / 2, exit.y + exit.height / 2));
   ASSERT_TRUE(boxShown());
   ASSERT_TRUE(clickAt(box.buttonRect(0).x + 10, box.buttonRect(0).y + 5));
-  EXPECT_EQ(game.waitForExit(10s), 0);
+  EXPECT_EQ(game->waitForExit(10s), 0);
 }
 
 TEST_F(StoryPlaythrough, ReadsWithTheKeyboardAndTheWheelAndTakesAScreenshot) {
   ASSERT_TRUE(pointer_.connected());
-  test::TempDir store, runtime, home;
-  test::GameProcess game(RINKADEN_GAME_PROGRAM, dir_.path() / "story",
-                         {"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + store.path().string(),
-                          "XDG_RUNTIME_DIR=" + runtime.path().string(), "HOME=" + home.path().string(),
-                          "XDG_CONFIG_HOME=" + home.path().string() + "/.config"});
-  ASSERT_TRUE(game.started());
-  ASSERT_TRUE(waitUntil(
-      [&] {
-        window_ = test::commandWord("xdotool search --onlyvisible --name '^" + std::string(kTitle) + "$' | head -1");
-        return !window_.empty();
-      },
-      10s));
+  test::TempDir folders;
+  const auto game = startGame(folders.path());
+  ASSERT_TRUE(game && !window_.empty());
   ASSERT_TRUE(moveIntoClientArea());
+  const fs::path home = folders.path() / "home";
 
   // Return ends the first page, the wheel turned down the second, the key 2
   // presses the choice's second button: the same frames as with the mouse.
   EXPECT_EQ(differenceAtClickWait(frame(1)), 0);
   // F12: the engine's picture, without the menu bar, in ~/Pictures/Rinkaden.
   ASSERT_TRUE(xdotool("key --window " + window_ + " F12"));
-  const std::filesystem::path shots = home.path() / "Pictures" / "Rinkaden";
+  const std::filesystem::path shots = home / "Pictures" / "Rinkaden";
   std::filesystem::path shot;
   ASSERT_TRUE(waitUntil(
       [&] {
@@ -285,6 +293,45 @@ TEST_F(StoryPlaythrough, ReadsWithTheKeyboardAndTheWheelAndTakesAScreenshot) {
       20s));
   ASSERT_TRUE(xdotool("key --window " + window_ + " 2"));
   EXPECT_EQ(differenceAtClickWait(frame(4)), 0);
+}
+
+TEST_F(StoryPlaythrough, CopiesThePageAndFastForwardsWhileCtrlIsHeld) {
+  ASSERT_TRUE(pointer_.connected());
+  test::TempDir folders;
+  const auto game = startGame(folders.path());
+  ASSERT_TRUE(game && !window_.empty());
+  ASSERT_TRUE(moveIntoClientArea());
+
+  // C puts the page, as shown, on the desktop's clipboard.
+  EXPECT_EQ(differenceAtClickWait(frame(1)), 0);
+  ASSERT_TRUE(xdotool("key --window " + window_ + " c"));
+  const std::string pageOne = "Page one: a background, a frame\nand \xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF.";
+  std::string copied;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        copied = test::commandOutput("xclip -o -selection clipboard 2>/dev/null");
+        return copied == pageOne;
+      },
+      10s))
+      << copied;
+
+  // Ctrl held: no click is needed up to the choice, which still waits.
+  ASSERT_TRUE(xdotool("keydown --window " + window_ + " Control_L"));
+  const desktop::ButtonDialogView dialog("", choiceWidth_, choiceHeight_, SdlPlatform::kPictureWidth,
+                                         SdlPlatform::kPictureHeight);
+  const Area dialogInFrame{dialog.bounds().x, dialog.bounds().y - kMenuHeight, dialog.bounds().width,
+                           dialog.bounds().height};
+  const RgbPicture atChoice = frame(3);
+  EXPECT_TRUE(waitUntil(
+      [&] { return test::differingPixels(test::screenshotOfWindow(window_), 0, kMenuHeight, atChoice, dialogInFrame) == 0; },
+      10s));
+  ASSERT_TRUE(xdotool("keyup --window " + window_ + " Control_L"));
+  // Let go, the next page waits for its click again.
+  ASSERT_TRUE(xdotool("key --window " + window_ + " 2"));
+  EXPECT_EQ(differenceAtClickWait(frame(4)), 0);
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(test::differingPixels(test::screenshotOfWindow(window_), 0, kMenuHeight, frame(4)), 0);
+  EXPECT_TRUE(showsWaitCursor());
 }
 
 }  // namespace
