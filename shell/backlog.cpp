@@ -14,8 +14,9 @@ constexpr int kLeft = 16;
 constexpr int kTop = 8;
 constexpr int kLineHeight = 16;
 
-// Three eighths of each channel: the picture stays recognisable, white text reads on it.
-uint32_t dimmed(uint32_t rgb) { return ((rgb >> 2) & 0x3F3F3F) + ((rgb >> 3) & 0x1F1F1F); }
+// A quarter of each channel: the picture stays recognisable, and white text
+// reads clearly even over the text window's own text.
+uint32_t dimmed(uint32_t rgb) { return (rgb >> 2) & 0x3F3F3F; }
 
 void drawLine(const TextFont& font, RgbView window, int y, const std::string& line) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());

@@ -219,7 +219,7 @@ TEST_F(PlayerKeys, TheBacklogShowsEarlierPagesOverTheDimmedScreenAndLeavesItAsIt
   int width = 0, height = 0;
   const auto open = test::readPng(dir.path() / "frames" / "screenshot0001.png", width, height);
   ASSERT_EQ(open.size(), 640u * 465u);
-  EXPECT_EQ(open[10 * 640 + 600], 0x000030u);  // the blue screen, dimmed
+  EXPECT_EQ(open[10 * 640 + 600], 0x000020u);  // the blue screen, dimmed
   // The newest line on the last of 28 rows, the older ones above it.
   EXPECT_GT(whitePixels(open, 408, 424), 0);  // Hello
   EXPECT_EQ(whitePixels(open, 424, 440), 0);
