@@ -2,6 +2,7 @@
 
 #include "engine/context.hpp"
 #include "engine/script_fields.hpp"
+#include "platform/cp932_text.hpp"
 #include "platform/settings_store.hpp"
 #include "resources/messages.hpp"
 #include "save/save_record.hpp"
@@ -10,7 +11,9 @@ namespace rk {
 namespace {
 
 void tellSaveFailed(EngineContext& context, const StoreResult& why) {
-  showMessage(context, std::string(kMsgSaveFailed) + "\n" + why.error, kMbOk | kMbIconExclamation);
+  // The reason comes from the machine, in UTF-8 (a folder's name, say).
+  showMessage(context, std::string(kMsgSaveFailed) + "\n" + cp932FromUtf8(why.error),
+              kMbOk | kMbIconExclamation);
 }
 
 void tellNoSaveData(EngineContext& context) {

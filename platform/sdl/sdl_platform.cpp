@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/cp932_text.hpp"
 #include "platform/files.hpp"
 #include "platform/keys.hpp"
 #include "platform/sdl/screenshot.hpp"
@@ -417,7 +418,8 @@ void SdlPlatform::setClipboardText(const std::string& utf8) {
 void SdlPlatform::takeScreenshot() {
   const desktop::ScreenshotResult result = desktop::saveScreenshot(frame_.data());
   if (!result.written) {
-    runMessageBox(std::string(kUiScreenshotFailed) + "\n" + result.error, title_, kMbOk | kMbIconExclamation, false);
+    runMessageBox(std::string(kUiScreenshotFailed) + "\n" + cp932FromUtf8(result.error), title_,
+                  kMbOk | kMbIconExclamation, false);
     return;
   }
   display_->setTitle(title_ + " - " + result.file);

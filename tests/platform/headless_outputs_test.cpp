@@ -88,6 +88,24 @@ TEST(HeadlessCp932, ConvertsAndReplacesWhatIsNoCharacter) {
   for (const Case& c : cases) EXPECT_EQ(utf8FromCp932(c.cp932), c.utf8);
 }
 
+TEST(HeadlessCp932, MachineTextsBecomeShowableWithAQuestionMarkForTheRest) {
+  struct Case {
+    std::string utf8;
+    std::string cp932;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"/home/mina/Pictures", "/home/mina/Pictures"},
+      {"/home/mina/ピクチャ", "/home/mina/\x83\x73\x83\x4E\x83\x60\x83\x83"},
+      {"a\U0001F600b", "a?b"},        // no code page 932 form: one mark for the character
+      {"\u00E9t\u00E9", "?t?"},        // nor here
+      {"a\xFF" "b", "a?b"},           // not UTF-8
+      {"a\xE3\x81", "a?"},           // a character cut off at the end
+      {"\xE3\x81" "b", "?b"},        // cut off before another
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp932FromUtf8(c.utf8), c.cp932) << c.utf8;
+}
+
 TEST(HeadlessFrames, WrittenAtClickWaitsAndChoicesAsNumberedPngs) {
   test::TempDir dir;
   std::ostringstream trace;

@@ -157,6 +157,19 @@ TEST(SaveSlots, SaveThatCannotBeWrittenIsToldAndKeepsTheOldSlot) {
   ASSERT_EQ(other.messageTexts().size(), 2u);
   EXPECT_EQ(other.messageTexts()[1].rfind(kMsgSaveFailed, 0), 0u);
   EXPECT_EQ(store.slot("data1"), std::vector<uint8_t>(kSaveRecordSize, 7));
+
+  // The reason names the folder as the box can show it: in code page 932.
+  Store japanese;
+  const fs::path root = japanese.dir.path() / "\u30BB\u30FC\u30D6";  // セーブ
+  fs::create_directories(root);
+  std::ofstream(root / "vask") << "x";
+  HeadlessOptions options = japanese.options();
+  options.storeDir = root;
+  EngineHarness third(std::move(options));
+  onCommand(third.context, kCmdSaveSlot[0]);
+  ASSERT_EQ(third.messageTexts().size(), 2u);
+  EXPECT_NE(third.messageTexts()[1].find("\x83\x5A\x81\x5B\x83\x75"), std::string::npos);
+  EXPECT_EQ(third.messageTexts()[1].find("\u30BB"), std::string::npos);
 }
 
 // A saved game whose scenario restarts at the load; the page before it is on screen.
