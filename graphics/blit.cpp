@@ -6,9 +6,52 @@
 #include <iterator>
 
 #include "graphics/color_map.hpp"
+#include "graphics/unchecked_rows.hpp"
 
 namespace rk {
 namespace {
+
+RK_UNCHECKED_ROW void indexedRowToRgb(uint32_t* out, const uint8_t* in, int width,
+                                      const uint32_t (&colors)[256]) {
+  for (int x = 0; x < width; ++x) out[x] = colors[in[x]];
+}
+
+RK_UNCHECKED_ROW void indexedRowToRgb(uint32_t* out, const uint8_t* in, int width,
+                                      const RgbQuad (&table)[256]) {
+  for (int x = 0; x < width; ++x) {
+    // makeRgb written out: a checked function is not inlined into an unchecked one.
+    const RgbQuad& q = table[in[x]];
+    out[x] = (uint32_t(q.red) << 16) | (uint32_t(q.green) << 8) | uint32_t(q.blue);
+  }
+}
+
+RK_UNCHECKED_ROW void fillIndexedRow(uint8_t* out, size_t count, uint8_t index) {
+  for (size_t x = 0; x < count; ++x) out[x] = index;
+}
+
+RK_UNCHECKED_ROW void fillRgbRow(uint32_t* out, size_t count, uint32_t rgb) {
+  for (size_t x = 0; x < count; ++x) out[x] = rgb;
+}
+
+// The row loops of fills and of copies out of the back buffer are kept out
+// of line (noinline), so that the fuzzers' coverage can leave them out by name.
+[[gnu::noinline]] void fillIndexedRows(BackBuffer& buffer, int left, int top, int bottom,
+                                       size_t count, uint8_t index) {
+  for (int row = top; row < bottom; ++row) {
+    uint8_t* out = buffer.row(row) + left;
+    checkRow(out, int64_t(count));
+    fillIndexedRow(out, count, index);
+  }
+}
+
+[[gnu::noinline]] void fillRgbRows(RgbView view, int left, int top, int bottom, size_t count,
+                                   uint32_t rgb) {
+  for (int row = top; row < bottom; ++row) {
+    uint32_t* out = view.row(row) + left;
+    checkRow(out, int64_t(count));
+    fillRgbRow(out, count, rgb);
+  }
+}
 
 // A rectangle copy after cutting: all four coordinates inside their pictures.
 struct ClippedCopy {
@@ -28,7 +71,7 @@ bool clipAxis(int64_t& destination, int64_t& source, int64_t& length, int64_t de
     length += destination;
     destination = 0;
   }
-  length = std::min({length, sourceLimit - source, destinationLimit - destination});
+  length = std::min(length, std::min(sourceLimit - source, destinationLimit - destination));
   return length > 0;
 }
 
@@ -57,24 +100,24 @@ void forEachRow(const ClippedCopy& c, bool overlapping, CopyRow copyRow) {
   }
 }
 
-void copyIndexedToRgb(RgbView destination, const BackBuffer& source, const ClippedCopy& c) {
+[[gnu::noinline]] void copyIndexedToRgb(RgbView destination, const BackBuffer& source,
+                                        const ClippedCopy& c) {
   // A table of the 256 colours pays only for copies bigger than itself
   // (the checkerboard reveal makes thousands of 8 x 8 copies).
-  if (int64_t(c.width) * c.height < 256) {
-    for (int i = 0; i < c.height; ++i) {
-      const uint8_t* in = source.row(c.sourceY + i) + c.sourceX;
-      uint32_t* out = destination.row(c.destinationY + i) + c.destinationX;
-      for (int x = 0; x < c.width; ++x) out[x] = colorOfIndex(source, in[x]);
-    }
-    return;
-  }
+  const bool small = int64_t(c.width) * c.height < 256;
   uint32_t colors[256];
-  for (int i = 0; i < 256; ++i) colors[i] = colorOfIndex(source, uint8_t(i));
-  const int width = c.width;  // a local: the stores below cannot change it
+  if (!small)
+    for (int i = 0; i < 256; ++i) colors[i] = colorOfIndex(source, uint8_t(i));
   for (int i = 0; i < c.height; ++i) {
     const uint8_t* in = source.row(c.sourceY + i) + c.sourceX;
     uint32_t* out = destination.row(c.destinationY + i) + c.destinationX;
-    for (int x = 0; x < width; ++x) out[x] = colors[in[x]];
+    checkRow(in, c.width);
+    checkRow(out, c.width);
+    if (small) {
+      indexedRowToRgb(out, in, c.width, source.colorTable);
+    } else {
+      indexedRowToRgb(out, in, c.width, colors);
+    }
   }
 }
 
@@ -153,14 +196,9 @@ void fillRect(DrawTarget target, int x, int y, int width, int height, ColorRef c
   const size_t count = size_t(right - left);
   if (target.indexed) {
     const uint8_t index = nearestColorIndex(*target.indexed, rgbFromColorRef(color));
-    for (int64_t row = top; row < bottom; ++row)
-      std::memset(target.indexed->row(int(row)) + left, index, count);
+    fillIndexedRows(*target.indexed, int(left), int(top), int(bottom), count, index);
   } else {
-    const uint32_t rgb = rgbFromColorRef(color);
-    for (int64_t row = top; row < bottom; ++row) {
-      uint32_t* out = target.rgb.row(int(row)) + left;
-      std::fill(out, out + count, rgb);
-    }
+    fillRgbRows(target.rgb, int(left), int(top), int(bottom), count, rgbFromColorRef(color));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "graphics/color_map.hpp"
 #include "graphics/dib_format.hpp"
+#include "graphics/unchecked_rows.hpp"
 
 namespace rk {
 namespace {
@@ -47,6 +48,12 @@ uint8_t pixelOfRow(const uint8_t* row, int bitsPerPixel, int64_t column) {
   }
 }
 
+template <typename Pixel>
+RK_UNCHECKED_ROW void mapPictureRow(Pixel* out, const uint8_t* in, int64_t count,
+                                    const Pixel (&map)[256]) {
+  for (int64_t c = 0; c < count; ++c) out[c] = map[in[c]];
+}
+
 template <typename Writer>
 void drawUncompressed(Writer& writer, const DibPicture& p, const Placement& at) {
   const int64_t height = p.height < 0 ? -int64_t(p.height) : p.height;
@@ -56,7 +63,10 @@ void drawUncompressed(Writer& writer, const DibPicture& p, const Placement& at) 
     const uint8_t* in = p.pixels.data() + size_t(stored) * rowBytes;
     auto* out = writer.row(int(at.y + r));
     if (p.bitsPerPixel == 8) {
-      for (int64_t c = at.firstColumn; c < at.endColumn; ++c) out[at.x + c] = writer.map[in[c]];
+      const int64_t count = at.endColumn - at.firstColumn;
+      checkRow(in + at.firstColumn, count);
+      checkRow(out + at.x + at.firstColumn, count);
+      mapPictureRow(out + at.x + at.firstColumn, in + at.firstColumn, count, writer.map);
     } else {
       for (int64_t c = at.firstColumn; c < at.endColumn; ++c)
         out[at.x + c] = writer.map[pixelOfRow(in, p.bitsPerPixel, c)];
