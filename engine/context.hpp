@@ -33,7 +33,7 @@ struct EngineContext : Display {
   int32_t fastForwardLatched = 0;   // Tab
   PageText pageText;                // what the text window shows, for C, the text log, the backlog
   // The look back at earlier pages, owned by the entry function (none in some
-  // tools); while it is open a click wait does not end by itself.
+  // tools), and whether it is open: while it is, a click wait does not end by itself.
   Backlog* backlog = nullptr;
   int32_t backlogOpen = 0;
 

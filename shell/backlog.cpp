@@ -33,21 +33,19 @@ void drawLine(const TextFont& font, RgbView window, int y, const std::string& li
 }  // namespace
 
 void Backlog::open(EngineContext& context) {
-  if (open_ || !context.windowDc) return;
+  if (context.backlogOpen || !context.windowDc) return;
   lines_ = backlogLines(context.pageText.completedPages(), context.pageText.current(), kColumns);
   if (lines_.empty()) return;
   const RgbView window = context.windowDc;
   savedWindow_.assign(window.pixels, window.pixels + size_t(window.width) * size_t(window.height));
   bottomLine_ = int(lines_.size()) - 1;
-  open_ = true;
   context.backlogOpen = 1;
   redraw(context);
   context.window->backlogChanged(true, int(lines_.size()));
 }
 
 void Backlog::close(EngineContext& context) {
-  if (!open_) return;
-  open_ = false;
+  if (!context.backlogOpen) return;
   context.backlogOpen = 0;
   const RgbView window = context.windowDc;
   if (window && savedWindow_.size() == size_t(window.width) * size_t(window.height)) {
@@ -58,7 +56,7 @@ void Backlog::close(EngineContext& context) {
 }
 
 void Backlog::scroll(EngineContext& context, int lines) {
-  if (!open_) return;
+  if (!context.backlogOpen) return;
   const int newest = int(lines_.size()) - 1;
   if (lines > 0 && bottomLine_ == newest) return close(context);
   // The oldest line goes no lower than the top row.
@@ -71,7 +69,7 @@ void Backlog::scroll(EngineContext& context, int lines) {
 
 void Backlog::redraw(EngineContext& context) {
   const RgbView window = context.windowDc;
-  if (!open_ || !window || savedWindow_.size() != size_t(window.width) * size_t(window.height)) return;
+  if (!context.backlogOpen || !window || savedWindow_.size() != size_t(window.width) * size_t(window.height)) return;
   std::transform(savedWindow_.begin(), savedWindow_.end(), window.pixels, dimmed);
   static const TextFont font(8, 16);
   for (int row = 0; row < kRows; ++row) {

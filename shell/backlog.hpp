@@ -17,8 +17,7 @@ class Backlog {
   static constexpr int kRows = 28;
   static constexpr int kColumns = 76;
 
-  bool isOpen() const { return open_; }
-
+  // Whether it is open is the context's backlogOpen, which the click wait reads.
   // Opens on the newest lines; nothing happens when no text was shown yet.
   void open(EngineContext& context);
   void close(EngineContext& context);
@@ -29,7 +28,6 @@ class Backlog {
   void redraw(EngineContext& context);
 
  private:
-  bool open_ = false;
   std::vector<uint32_t> savedWindow_;  // the window's pixels when it opened
   std::vector<std::string> lines_;     // Shift-JIS
   int bottomLine_ = 0;                 // the line shown on the last row

@@ -47,9 +47,7 @@ bool backlogKeyDown(EngineContext& context, Key key) {
 
 }  // namespace
 
-bool backlogIsOpen(const EngineContext& context) {
-  return context.backlog && context.backlog->isOpen();
-}
+bool backlogIsOpen(const EngineContext& context) { return context.backlog && context.backlogOpen; }
 
 void onKeyDown(EngineContext& context, uint32_t key) {
   if (backlogIsOpen(context) && backlogKeyDown(context, Key(key))) return;
