@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless_platform.hpp"
 #include "resources/menu_ids.hpp"
+#include "tests/support/headless_tool.hpp"
 
 namespace rk {
 namespace {
@@ -433,13 +434,6 @@ TEST(HeadlessMenu, StartStates) {
   EXPECT_FALSE(platform.menuEnabled(12345));
 }
 
-std::vector<nlohmann::json> traceLines(const std::string& text) {
-  std::vector<nlohmann::json> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-  return lines;
-}
-
 TEST(HeadlessTrace, EventsCarryTimeAndTheirFields) {
   std::ostringstream trace;
   HeadlessOptions options = withInput("choose 2\n");
@@ -454,7 +448,7 @@ TEST(HeadlessTrace, EventsCarryTimeAndTheirFields) {
   engine.clickWait();
   engine.choice({"\x82\xCD\x82\xA2", "no"});
 
-  const auto lines = traceLines(trace.str());
+  const auto lines = test::traceEvents(trace.str());
   ASSERT_EQ(lines.size(), 6u) << trace.str();
   EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"t":0,"ev":"menu","id":40016,"checked":true,"enabled":true})"));
   EXPECT_EQ(lines[1], nlohmann::json::parse(R"({"t":0,"ev":"menu","id":40014,"checked":true,"enabled":false})"));

@@ -48,16 +48,7 @@ class HeadlessTool : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::vector<nlohmann::json> trace() const {
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(readText(dir.path() / "trace.jsonl"));
-    for (std::string line; std::getline(in, line);) {
-      nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-      EXPECT_FALSE(event.is_discarded()) << line;
-      lines.push_back(event);
-    }
-    return lines;
-  }
+  std::vector<nlohmann::json> trace() const { return test::traceEvents(readText(dir.path() / "trace.jsonl")); }
 
   std::vector<nlohmann::json> events(const std::string& ev) const {
     std::vector<nlohmann::json> found;

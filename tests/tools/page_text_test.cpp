@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,11 +41,8 @@ class PageTextOutputs : public ::testing::Test {
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << input;
     std::vector<std::string> texts;
-    std::istringstream in(readText(dir.path() / "trace.jsonl"));
-    for (std::string line; std::getline(in, line);) {
-      const nlohmann::json event = nlohmann::json::parse(line);
+    for (const nlohmann::json& event : test::traceEvents(readText(dir.path() / "trace.jsonl")))
       if (event["ev"] == "clipboard") texts.push_back(event["text"]);
-    }
     return texts;
   }
 

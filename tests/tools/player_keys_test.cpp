@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,10 +42,7 @@ class PlayerKeys : public ::testing::Test {
                                 path("game") + " >/dev/null 2>" + path("err.txt");
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << input << readText(dir.path() / "err.txt");
-    std::vector<nlohmann::json> lines;
-    std::istringstream in(readText(dir.path() / "trace.jsonl"));
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
+    return test::traceEvents(readText(dir.path() / "trace.jsonl"));
   }
 
   static std::vector<nlohmann::json> only(const std::vector<nlohmann::json>& lines, const std::string& ev) {
