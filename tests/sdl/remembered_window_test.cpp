@@ -1,12 +1,16 @@
 // The real game on the test's X display: a resized window snaps back to a
 // whole scale, full screen (F11) is remembered in window.conf for the next
-// run, and a file that cannot be used is left as it was.
+// run, and a file that cannot be used is left as it was. The WindowManager
+// case runs on its own large display with a real window manager (CMake's
+// sdl_window_manager), where the player's size sticks until the game snaps it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -32,6 +36,19 @@ std::string fileText(const std::filesystem::path& path) {
 // "WIDTHxHEIGHT" of the game's window, as the X server has it.
 std::string windowSize() {
   return test::commandWord(kFindWindow + " getwindowgeometry | sed -n 's/ *Geometry: //p'");
+}
+
+// What `read` gives once it gives `expected`, or the last it gave by the timeout:
+// the game writes its file just after it resizes, so both are waited for.
+std::string settled(const std::function<std::string()>& read, const std::string& expected,
+                    std::chrono::milliseconds timeout) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  std::string value = read();
+  while (value != expected && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(100ms);
+    value = read();
+  }
+  return value;
 }
 
 // A story folder without a scenario: the game shows its stop message and
@@ -95,6 +112,47 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     EXPECT_EQ(game.quit(), 0);
   }
   EXPECT_EQ(fileText(file), "version=2\nscale=1\nfullscreen=1\n");
+}
+
+// Xvfb alone has no window manager, and there SDL puts a resized window back
+// by itself; under openbox the player's size stays until the game snaps it.
+TEST(WindowManager, ADraggedWindowSnapsToTheNearestScaleThatFitsAndIsRemembered) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
+  if (std::system("command -v openbox > /dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
+  test::TempDir story, runtime, config, home;
+  // The server resets whenever its last client leaves (xprop's checks here),
+  // and a window manager that connects during a reset is refused: start again.
+  const auto managed = [] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; };
+  std::unique_ptr<test::GameProcess> windowManager;
+  for (int attempt = 0; attempt < 5 && !managed(); ++attempt) {
+    windowManager = std::make_unique<test::GameProcess>("openbox", home.path(),
+                                                        std::vector<std::string>{"HOME=" + home.path().string()});
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (!managed() && windowManager->waitForExit(100ms) == -1 && std::chrono::steady_clock::now() < end) {
+    }
+  }
+  ASSERT_TRUE(managed()) << "openbox did not start";
+
+  const std::filesystem::path file = config.path() / "rinkaden" / "window.conf";
+  RunningGame game(story, {"XDG_RUNTIME_DIR=" + runtime.path().string(), "XDG_CONFIG_HOME=" + config.path().string()});
+  ASSERT_TRUE(game.shown());
+  // The picture is 640 x 465 under a 20-row menu bar: 485 rows a scale.
+  const struct {
+    const char* dragged;
+    const char* snapped;
+    const char* remembered;
+  } drags[] = {
+      {"1100 800", "1280x970", "version=1\nscale=2\nfullscreen=0\n"},
+      {"700 500", "640x485", "version=1\nscale=1\nfullscreen=0\n"},
+      {"1700 1250", "1920x1455", "version=1\nscale=3\nfullscreen=0\n"},
+  };
+  for (const auto& drag : drags) {
+    SCOPED_TRACE(drag.dragged);
+    ASSERT_EQ(std::system((kFindWindow + " windowsize --sync " + drag.dragged).c_str()), 0);
+    EXPECT_EQ(settled(windowSize, drag.snapped, 5s), drag.snapped);
+    EXPECT_EQ(settled([&] { return fileText(file); }, drag.remembered, 2s), drag.remembered);
+  }
+  EXPECT_EQ(game.quit(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 # had: xvfb-run missing, or Xvfb failing to start or to answer. A machine
 # without X then reports the window tests as skipped, never as passed.
 # Otherwise exits with the program's own status.
+#
+# RINKADEN_XVFB_SCREEN sets the screen (default 1024x768x24, a small desktop).
 set -u
 
 if [ $# -eq 0 ]; then
@@ -23,7 +25,7 @@ marker=$(mktemp "${TMPDIR:-/tmp}/with-xvfb-XXXXXX")
 # run keeps the tester's own settings out of the tests and untouched.
 config=$(mktemp -d "${TMPDIR:-/tmp}/with-xvfb-config-XXXXXX")
 export XDG_CONFIG_HOME="$config"
-xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+xvfb-run -a -s "-screen 0 ${RINKADEN_XVFB_SCREEN:-1024x768x24} -nolisten tcp" bash -c '
   marker=$1
   shift
   if command -v xdpyinfo > /dev/null && ! xdpyinfo > /dev/null 2>&1; then exit 0; fi
