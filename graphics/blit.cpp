@@ -25,6 +25,17 @@ RK_UNCHECKED_ROW void indexedRowToRgb(uint32_t* out, const uint8_t* in, int widt
   }
 }
 
+// The cells' pixels of one row of cells: size pixels from each of
+// firstX, firstX + stride, ..., cut to 0 .. width - 1.
+RK_UNCHECKED_ROW void indexedCellsRowToRgb(uint32_t* out, const uint8_t* in, int width, int64_t firstX,
+                                           int64_t stride, int64_t size, const uint32_t (&colors)[256]) {
+  for (int64_t x = firstX; x < width; x += stride) {
+    const int64_t left = x < 0 ? 0 : x;
+    const int64_t right = x + size < width ? x + size : width;
+    for (int64_t i = left; i < right; ++i) out[i] = colors[in[i]];
+  }
+}
+
 RK_UNCHECKED_ROW void fillIndexedRow(uint8_t* out, size_t count, uint8_t index) {
   for (size_t x = 0; x < count; ++x) out[x] = index;
 }
@@ -154,6 +165,12 @@ void copyRgbToIndexed(BackBuffer& destination, RgbView source, const ClippedCopy
   }
 }
 
+// The first of start, start + stride, ... whose cell of size reaches 0.
+int64_t firstCellReachingZero(int64_t start, int64_t stride, int64_t size) {
+  if (start + size > 0) return start;
+  return start + ((-start - size) / stride + 1) * stride;
+}
+
 }  // namespace
 
 void copyRect(DrawTarget destination, int destinationX, int destinationY, DrawTarget source,
@@ -179,6 +196,26 @@ void copyRect(DrawTarget destination, int destinationX, int destinationY, DrawTa
     copyIndexedToRgb(destination.rgb, *source.indexed, c);
   } else {
     copyRgbToIndexed(*destination.indexed, source.rgb, c);
+  }
+}
+
+void copyIndexedCells(RgbView destination, const BackBuffer& source, int offsetX, int offsetY,
+                      int stride, int size) {
+  if (!destination || stride <= 0 || size <= 0) return;
+  const int width = std::min(destination.width, source.width);
+  const int height = std::min(destination.height, source.height);
+  if (width <= 0) return;
+  const int64_t firstX = firstCellReachingZero(offsetX, stride, size);
+  const int64_t firstY = firstCellReachingZero(offsetY, stride, size);
+  uint32_t colors[256];
+  for (int i = 0; i < 256; ++i) colors[i] = colorOfIndex(source, uint8_t(i));
+  for (int y = int(std::max<int64_t>(firstY, 0)); y < height; ++y) {
+    if ((y - firstY) % stride >= size) continue;  // between two rows of cells
+    const uint8_t* in = source.row(y);
+    uint32_t* out = destination.row(y);
+    checkRow(in, width);  // every cell of the row lies within these
+    checkRow(out, width);
+    indexedCellsRowToRgb(out, in, width, firstX, stride, size, colors);
   }
 }
 

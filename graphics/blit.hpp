@@ -27,6 +27,14 @@ struct Rect {
 void copyRect(DrawTarget destination, int destinationX, int destinationY, DrawTarget source,
               int sourceX, int sourceY, int width, int height);
 
+// Copies every size x size cell of source whose corner is at
+// (offsetX + i * stride, offsetY + j * stride), for all i, j >= 0, to the same
+// place in destination, cut to both pictures. The same pixels as a copyRect a
+// cell, in one pass over the rows (a step of the checkerboard reveal is 1,200
+// cells).
+void copyIndexedCells(RgbView destination, const BackBuffer& source, int offsetX, int offsetY,
+                      int stride, int size);
+
 // Colours the pixels from x to x + width - 1 and from y to y + height - 1,
 // as a rectangle drawn with a one-pixel pen and a brush of the same colour
 // does. A negative width or height counts from the other corner; a zero one

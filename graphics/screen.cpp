@@ -11,6 +11,12 @@ void presentRect(Display& context, int x, int y, int width, int height) {
   if (context.window) context.window->windowChanged();
 }
 
+void presentCells(Display& context, int offsetX, int offsetY, int stride, int size) {
+  if (!context.displayAlive()) return;
+  copyIndexedCells(context.windowDc, *context.backDc, offsetX, offsetY, stride, size);
+  if (context.window) context.window->windowChanged();
+}
+
 void PresentScreen(Display& context) {
   presentRect(context, 0, 0, kScreenWidth, kScreenHeight);
 }

@@ -10,6 +10,10 @@ namespace rk {
 // lets the platform show it. Does nothing once the display is released.
 void presentRect(Display& context, int x, int y, int width, int height);
 
+// Presents every size x size cell at (offsetX + i * stride, offsetY + j * stride)
+// at once, as presentRect a cell would.
+void presentCells(Display& context, int offsetX, int offsetY, int stride, int size);
+
 // The whole back buffer to the window.
 void PresentScreen(Display& context);
 

@@ -108,9 +108,7 @@ int checkerReveal(Display& context) {
   constexpr int kQuarterOffsets[4][2] = {{8, 0}, {0, 8}, {0, 0}, {8, 8}};
   for (const auto& offset : kQuarterOffsets) {
     const uint32_t start = context.window->tickCount();
-    for (int y = 0; y < kScreenHeight; y += kCell)
-      for (int x = 0; x < kScreenWidth; x += kCell)
-        presentRect(context, x + offset[0], y + offset[1], kQuarter, kQuarter);
+    presentCells(context, offset[0], offset[1], kCell, kQuarter);
     if (!finishStep(context, start, kCheckerStepMs)) return 0;
   }
   return 1;

@@ -125,6 +125,35 @@ TEST(Blit, CopiesConvertThroughTheColourTableOfTheMoment) {
   EXPECT_EQ(back->row(5)[7], 1);
 }
 
+TEST(Blit, CellsAreTheSamePixelsAsACopyACell) {
+  auto back = std::make_unique<BackBuffer>();
+  for (int i = 0; i < 256; ++i) back->colorTable[i] = RgbQuad{uint8_t(i), uint8_t(i * 3), uint8_t(255 - i), 0};
+  back->markColorTableChanged();
+  for (int y = 0; y < 465; ++y)
+    for (int x = 0; x < 640; ++x) back->row(y)[x] = uint8_t(x * 7 + y * 13);
+  const struct {
+    int width, height, offsetX, offsetY, stride, size;
+  } cases[] = {
+      {640, 465, 8, 0, 16, 8},    // the reveal's quarters; the last row of cells is cut
+      {640, 465, 0, 8, 16, 8},
+      {640, 465, 8, 8, 16, 8},
+      {100, 50, -5, -12, 16, 8},  // cells that start before the picture; a smaller window
+      {700, 500, 3, 1, 7, 7},     // a window larger than the back buffer; cells that touch
+      {100, 50, INT_MIN, INT_MIN, INT_MAX, INT_MAX},  // the second cell covers everything
+  };
+  for (const auto& c : cases) {
+    RgbImage byCells = numbered(c.width, c.height, 0x1000000), byCopies = byCells;
+    copyIndexedCells(byCells.view(), *back, c.offsetX, c.offsetY, c.stride, c.size);
+    for (int64_t y = c.offsetY; y < 700; y += c.stride)
+      for (int64_t x = c.offsetX; x < 700; x += c.stride)
+        copyRect(DrawTarget::of(byCopies.view()), int(x), int(y), DrawTarget::of(back.get()), int(x), int(y), c.size,
+                 c.size);
+    EXPECT_TRUE(byCells.pixels == byCopies.pixels) << c.width << "x" << c.height << " at " << c.offsetX << ","
+                                                   << c.offsetY;
+    EXPECT_TRUE(byCells.pixels != numbered(c.width, c.height, 0x1000000).pixels);
+  }
+}
+
 TEST(Blit, FillColoursTheHalfOpenRectangleCutAtTheEdges) {
   struct FillCase {
     int x, y, w, h;
