@@ -9,11 +9,9 @@
 
 // Clang is also told not to turn such a loop into a memset call: the
 // sanitizer's runtime would check that call's whole range, which costs more
-// than the fill itself. Nor does a fuzzer trace the loops' comparisons, a
-// call a pixel that tells it nothing about the paths an input takes.
+// than the fill itself.
 #if defined(__clang__)
-#define RK_UNCHECKED_ROW \
-  __attribute__((no_sanitize("address", "undefined", "coverage"), no_builtin("memset")))
+#define RK_UNCHECKED_ROW __attribute__((no_sanitize("address", "undefined"), no_builtin("memset")))
 #else
 #define RK_UNCHECKED_ROW __attribute__((no_sanitize("address", "undefined")))
 #endif
