@@ -170,6 +170,27 @@ class StoryPlaythrough : public ::testing::Test {
     return differing;
   }
 
+  // The choice dialog as the game lays it out over the picture.
+  desktop::ButtonDialogView choiceDialog() const {
+    return desktop::ButtonDialogView("", choiceWidth_, choiceHeight_, SdlPlatform::kPictureWidth,
+                                     SdlPlatform::kPictureHeight);
+  }
+
+  // Waits until the window shows the choice: its dialog over the engine's
+  // frame, which shows everywhere else.
+  bool showsChoiceWithin(std::chrono::milliseconds timeout) {
+    const desktop::Rect bounds = choiceDialog().bounds();
+    const Area dialogInFrame{bounds.x, bounds.y - kMenuHeight, bounds.width, bounds.height};
+    const RgbPicture atChoice = frame(3);
+    return waitUntil(
+        [&] {
+          const RgbPicture shown = test::screenshotOfWindow(window_);
+          return test::differingPixels(shown, 0, kMenuHeight, atChoice, dialogInFrame) == 0 &&
+                 test::differingPixels(shown, 0, kMenuHeight, atChoice) > 0;
+        },
+        timeout);
+  }
+
   test::TempDir dir_;
   std::string window_;
   test::PointerWatcher pointer_;
@@ -193,20 +214,8 @@ TEST_F(StoryPlaythrough, ClicksThroughPagesAndAChoiceShowingTheEnginesFramesThen
   ASSERT_TRUE(xdotool("click 1"));
 
   // The choice: its dialog over the engine's frame; "Green" is the second button.
-  const desktop::ButtonDialogView dialog("", choiceWidth_, choiceHeight_, SdlPlatform::kPictureWidth,
-                                         SdlPlatform::kPictureHeight);
-  const Area dialogInFrame{dialog.bounds().x, dialog.bounds().y - kMenuHeight, dialog.bounds().width,
-                           dialog.bounds().height};
-  const RgbPicture atChoice = frame(3);
-  RgbPicture shown;
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        shown = test::screenshotOfWindow(window_);
-        return test::differingPixels(shown, 0, kMenuHeight, atChoice, dialogInFrame) == 0 &&
-               test::differingPixels(shown, 0, kMenuHeight, atChoice) > 0;
-      },
-      20s));
-  const desktop::Rect client = dialog.clientArea();
+  EXPECT_TRUE(showsChoiceWithin(20s));
+  const desktop::Rect client = choiceDialog().clientArea();
   ASSERT_TRUE(clickAt(client.x + (choiceWidth_ - 5) / 2, client.y + 26 + 13));
   ASSERT_TRUE(moveIntoClientArea());
   const RgbPicture afterChoice = frame(4);
@@ -283,14 +292,7 @@ TEST_F(StoryPlaythrough, ReadsWithTheKeyboardAndTheWheelAndTakesAScreenshot) {
   ASSERT_TRUE(xdotool("key --window " + window_ + " Escape"));
   EXPECT_EQ(differenceAtClickWait(frame(2)), 0);
   ASSERT_TRUE(xdotool("click 5"));
-  const desktop::ButtonDialogView dialog("", choiceWidth_, choiceHeight_, SdlPlatform::kPictureWidth,
-                                         SdlPlatform::kPictureHeight);
-  const Area dialogInFrame{dialog.bounds().x, dialog.bounds().y - kMenuHeight, dialog.bounds().width,
-                           dialog.bounds().height};
-  const RgbPicture atChoice = frame(3);
-  ASSERT_TRUE(waitUntil(
-      [&] { return test::differingPixels(test::screenshotOfWindow(window_), 0, kMenuHeight, atChoice, dialogInFrame) == 0; },
-      20s));
+  ASSERT_TRUE(showsChoiceWithin(20s));
   ASSERT_TRUE(xdotool("key --window " + window_ + " 2"));
   EXPECT_EQ(differenceAtClickWait(frame(4)), 0);
 }
@@ -317,14 +319,7 @@ TEST_F(StoryPlaythrough, CopiesThePageAndFastForwardsWhileCtrlIsHeld) {
 
   // Ctrl held: no click is needed up to the choice, which still waits.
   ASSERT_TRUE(xdotool("keydown --window " + window_ + " Control_L"));
-  const desktop::ButtonDialogView dialog("", choiceWidth_, choiceHeight_, SdlPlatform::kPictureWidth,
-                                         SdlPlatform::kPictureHeight);
-  const Area dialogInFrame{dialog.bounds().x, dialog.bounds().y - kMenuHeight, dialog.bounds().width,
-                           dialog.bounds().height};
-  const RgbPicture atChoice = frame(3);
-  EXPECT_TRUE(waitUntil(
-      [&] { return test::differingPixels(test::screenshotOfWindow(window_), 0, kMenuHeight, atChoice, dialogInFrame) == 0; },
-      10s));
+  EXPECT_TRUE(showsChoiceWithin(10s));
   ASSERT_TRUE(xdotool("keyup --window " + window_ + " Control_L"));
   // Let go, the next page waits for its click again.
   ASSERT_TRUE(xdotool("key --window " + window_ + " 2"));
