@@ -18,18 +18,6 @@ constexpr int kLineHeight = 16;
 // reads clearly even over the text window's own text.
 uint32_t dimmed(uint32_t rgb) { return (rgb >> 2) & 0x3F3F3F; }
 
-void drawLine(const TextFont& font, RgbView window, int y, const std::string& line) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(line.data());
-  const int size = int(line.size());
-  int x = kLeft;
-  for (int i = 0; i < size;) {
-    const int length = characterLength(bytes + i, size - i);
-    drawTextAt(font, DrawTarget::of(window), x, y, bytes + i, length);
-    x += 8 * length;
-    i += length;
-  }
-}
-
 }  // namespace
 
 void Backlog::open(EngineContext& context) {
@@ -74,7 +62,10 @@ void Backlog::redraw(EngineContext& context) {
   static const TextFont font(8, 16);
   for (int row = 0; row < kRows; ++row) {
     const int line = bottomLine_ - (kRows - 1 - row);
-    if (line >= 0) drawLine(font, window, kTop + row * kLineHeight, lines_[size_t(line)]);
+    if (line < 0) continue;
+    const std::string& text = lines_[size_t(line)];
+    drawTextAt(font, DrawTarget::of(window), kLeft, kTop + row * kLineHeight,
+               reinterpret_cast<const uint8_t*>(text.data()), int(text.size()));
   }
   context.window->windowChanged();
 }

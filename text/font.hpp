@@ -38,8 +38,8 @@ void drawGlyph(DrawTarget target, int x, int y, const Glyph& glyph, uint32_t rgb
 // The text colour: white, or on the back buffer its nearest entry.
 constexpr uint32_t kTextColor = 0xFFFFFF;
 
-// Draws count bytes (1 or 2) of Shift-JIS text at (x, y) in rgb on a
-// transparent background. Returns 1.
+// Draws count bytes of Shift-JIS text (a character, or a line of them side by
+// side) at (x, y) in rgb on a transparent background. Returns 1.
 int drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count,
                uint32_t rgb = kTextColor);
 
