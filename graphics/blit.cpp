@@ -113,8 +113,7 @@ void forEachRow(const ClippedCopy& c, bool overlapping, CopyRow copyRow) {
 
 [[gnu::noinline]] void copyIndexedToRgb(RgbView destination, const BackBuffer& source,
                                         const ClippedCopy& c) {
-  // A table of the 256 colours pays only for copies bigger than itself
-  // (the checkerboard reveal makes thousands of 8 x 8 copies).
+  // A table of the 256 colours pays only for copies bigger than itself.
   const bool small = int64_t(c.width) * c.height < 256;
   uint32_t colors[256];
   if (!small)
