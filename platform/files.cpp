@@ -24,6 +24,22 @@ void setMemoryFile(const std::string& storyName, std::vector<uint8_t> bytes) {
 
 void clearMemoryFiles() { memoryFiles().clear(); }
 
+bool isNameInsideStory(const std::string& name) {
+  if (name.empty()) return false;
+  std::string path = name;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  if (path.front() == '/') return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (path.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 std::string resolveStoryPath(const std::string& name) {
   std::string path = name;
   for (char& c : path)

@@ -18,6 +18,12 @@ namespace rk {
 
 std::string resolveStoryPath(const std::string& name);
 
+// True when a story's name stays inside the story folder: once '\\' is read
+// as '/', it is not empty, not absolute and has no ".." part. A name that
+// fails this is treated as a file that cannot be opened, wherever it came
+// from (a scenario, a save record, an imported record).
+bool isNameInsideStory(const std::string& name);
+
 // Holds bytes in memory under a story name (replacing what was held there).
 void setMemoryFile(const std::string& storyName, std::vector<uint8_t> bytes);
 void clearMemoryFiles();

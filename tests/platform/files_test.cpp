@@ -5,6 +5,10 @@
 #include <string>
 
 #include "platform/files.hpp"
+#include "platform/regular_file.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include "tests/support/temp_dir.hpp"
 
 namespace rk {
@@ -24,6 +28,64 @@ TEST(StoryFiles, BackslashSeparatesFoldersAndCaseIsIgnoredWhenNeeded) {
   EXPECT_FALSE(file.open("hcg\\Event13.bmp"));
   EXPECT_FALSE(file.open("hcg"));  // a folder is not a file
   EXPECT_FALSE(file.open(""));
+}
+
+TEST(StoryFiles, NamesMustStayInsideTheStoryFolder) {
+  struct Case {
+    const char* name;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"seen1.snr", true},          {"hcg\\Event12.bmp", true},   {"a/b/c.bmp", true},
+      {"..snr", true},              {"a\\..b\\c", true},         {"./seen1.snr", true},
+      {"", false},                  {"/dev/zero", false},          {"\\etc\\passwd", false},
+      {"..", false},                {"..\\o.snr", false},         {"b\\..\\..\\o.snr", false},
+      {"b/../seen1.snr", false},    {"hcg\\..", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isNameInsideStory(c.name), c.inside);
+  }
+}
+
+// Named pipes, devices and folders are refused at once, never waited on;
+// a file over its kind's limit is refused before anything is read.
+TEST(RegularFiles, OnlyRegularFilesWithinTheLimitOpen) {
+  test::TempDir dir;
+  dir.write("small", std::string(10, 'x'));
+  ASSERT_EQ(mkfifo((dir.path() / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directories(dir.path() / "folder");
+  struct Case {
+    std::string path;
+    uint64_t limit;
+    bool opens;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {(dir.path() / "small").string(), 10, true, ""},
+      {(dir.path() / "small").string(), 9, false, "too large"},
+      {(dir.path() / "pipe").string(), 100, false, "named pipe"},
+      {(dir.path() / "folder").string(), 100, false, "folder"},
+      {"/dev/zero", 100, false, "device"},
+      {(dir.path() / "missing").string(), 100, false, "No such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string problem;
+    uint64_t size = 0;
+    FileDescriptor file = openForReading(c.path, c.limit, problem, &size);
+    EXPECT_EQ(file.isOpen(), c.opens);
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    if (c.opens) {
+      EXPECT_EQ(size, 10u);
+    }
+  }
+
+  std::string problem;
+  EXPECT_FALSE(openForAppending((dir.path() / "pipe").string(), problem).isOpen());
+  EXPECT_NE(problem.find("named pipe"), std::string::npos) << problem;
+  FileDescriptor log = openForAppending((dir.path() / "log").string(), problem);
+  EXPECT_TRUE(log.isOpen()) << problem;
 }
 
 TEST(StoryFiles, ShortReadFails) {
