@@ -3,7 +3,9 @@
 #
 # Exits 77 (the code CTest is told means "skipped") when no display can be
 # had: xvfb-run missing, or Xvfb failing to start or to answer. A machine
-# without X then reports the window tests as skipped, never as passed.
+# without X then reports the window tests as skipped, never as passed. With
+# CI set (to anything but "" or "false") it exits 1 instead: there the window
+# tests must run, and a green result without them would be a lie.
 # Otherwise exits with the program's own status.
 #
 # RINKADEN_XVFB_SCREEN sets the screen (default 1024x768x24, a small desktop).
@@ -13,9 +15,18 @@ if [ $# -eq 0 ]; then
   echo "usage: with_xvfb.sh PROGRAM [ARGUMENTS...]" >&2
   exit 2
 fi
-if ! command -v xvfb-run > /dev/null; then
-  echo "with_xvfb.sh: xvfb-run is not installed: skipped"
+# Says why there is no display, and skips the test, or fails it under CI.
+no_display() {
+  if [ -n "${CI:-}" ] && [ "${CI}" != "false" ]; then
+    echo "with_xvfb.sh: $1: failed (CI is set, so the desktop tests must run)" >&2
+    exit 1
+  fi
+  echo "with_xvfb.sh: $1: skipped"
   exit 77
+}
+
+if ! command -v xvfb-run > /dev/null; then
+  no_display "xvfb-run is not installed"
 fi
 
 # The program removes this marker once it knows the display answers; a
@@ -35,7 +46,6 @@ status=$?
 rm -rf "$config"
 if [ -e "$marker" ]; then
   rm -f "$marker"
-  echo "with_xvfb.sh: no virtual X display could be started: skipped"
-  exit 77
+  no_display "no virtual X display could be started"
 fi
 exit "$status"
