@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "resources/messages.hpp"
 #include "tests/support/engine_harness.hpp"
 
@@ -29,21 +31,26 @@ TEST(Choice, DialogSizeAndButtonsFollowTheOptions) {
       {{{"\x82\xA0\x82\xA2\x82\xA4\x82\xA6\x82\xA8\x82\xA9", "."}}, 126, 51},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0].first);
     EngineHarness engine;
     engine.load(Scenario().choice(c.options).end());
     EXPECT_EQ(engine.run(), 1);
     EXPECT_EQ(engine.platform().dialogCaption(), kCaptionChoice);
     const auto& buttons = engine.platform().dialogButtons();
-    ASSERT_EQ(buttons.size(), c.options.size());
-    for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(buttons.size(), c.options.size());
+    for (size_t i = 0; i < std::min(buttons.size(), c.options.size()); ++i) {
       EXPECT_EQ(buttons[i].text, c.options[i].first);
       EXPECT_EQ(buttons[i].id, 100 + i);
       EXPECT_EQ(buttons[i].y, int(26 * i));
       EXPECT_EQ(buttons[i].width, c.width - 5);
       EXPECT_EQ(buttons[i].height, 26);
     }
-    EXPECT_NE(engine.traceText().find("\"width\":" + std::to_string(c.width)), std::string::npos);
-    EXPECT_NE(engine.traceText().find("\"height\":" + std::to_string(c.height)), std::string::npos);
+    const std::vector<nlohmann::json> dialogs = engine.traceEvents("choice");
+    EXPECT_EQ(dialogs.size(), 1u);
+    for (const nlohmann::json& dialog : dialogs) {
+      EXPECT_EQ(dialog["width"], c.width);
+      EXPECT_EQ(dialog["height"], c.height);
+    }
   }
 }
 

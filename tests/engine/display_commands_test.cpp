@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,15 +105,17 @@ TEST(DisplayCommands, EventShowNamesTheFileByNumberAndMarksItSeenWhateverItDraws
   };
   const tools::BmpPicture event = picture(20, 10, 1);
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
     DisplayEngine engine;
     engine.dir().write("hcg/Event12.bmp", tools::writeBmp(event));
     EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().eventShow(100, 50, c.number, c.effect)), 1);
     EXPECT_FALSE(engine.textLayer().isShown);
-    for (int n = 0; n < kFlagCount; ++n)
-      ASSERT_EQ(engine.context.eventSeen[n], n == c.number ? 1 : 0) << c.number << " entry " << n;
+    std::vector<int32_t> seen(kFlagCount, 0);
+    if (c.number >= 0 && c.number < kFlagCount) seen[size_t(c.number)] = 1;
+    EXPECT_EQ(std::vector<int32_t>(std::begin(engine.context.eventSeen), std::end(engine.context.eventSeen)), seen);
     const std::vector<std::string> texts = engine.messageTexts();
     const std::string loadMessage = c.missingFile ? std::string(kMsgLoadDibNotOpen) + c.missingFile : "";
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), loadMessage), c.missingFile ? 1 : 0) << c.number;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), loadMessage), c.missingFile ? 1 : 0);
   }
   DisplayEngine engine;
   engine.dir().write("hcg/Event12.bmp", tools::writeBmp(event));
@@ -195,10 +197,7 @@ TEST(DisplayCommands, MagShowAndNukiShowDrawIntoTheBackBufferAndGoOnAfterAFailur
 }
 
 TEST(DisplayCommands, StaffRollShowsTheStaffPictureWaitsForAClickAndRestartsTheStory) {
-  std::ostringstream trace;
-  HeadlessOptions options;
-  options.trace = &trace;
-  DisplayEngine engine(options);
+  DisplayEngine engine;
   const tools::BmpPicture staff = picture(640, 465, 3);
   engine.dir().write("back/Staff.bmp", tools::writeBmp(staff));
   engine.dir().write("seen0.snr", Scenario().flagSet(1, '=', 7).end().str());
@@ -206,7 +205,7 @@ TEST(DisplayCommands, StaffRollShowsTheStaffPictureWaitsForAClickAndRestartsTheS
   engine.context.eventSeen[9] = 1;
 
   EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().staffRoll().flagSet(3, '=', 1)), 1);
-  EXPECT_NE(trace.str().find("\"clickwait\""), std::string::npos);
+  EXPECT_EQ(engine.clickWaits(), 1);
   EXPECT_EQ(engine.context.flags[1], 7);  // seen0.snr ran from its first byte
   EXPECT_EQ(engine.context.flags[3], 0);  // the rest of the old file did not
   EXPECT_EQ(engine.context.flags[2], 5);
@@ -215,7 +214,11 @@ TEST(DisplayCommands, StaffRollShowsTheStaffPictureWaitsForAClickAndRestartsTheS
     EXPECT_EQ(engine.platform().menuEnabled(kCmdSaveSlot[slot]), slot >= 3) << slot;
     EXPECT_TRUE(engine.platform().menuEnabled(kCmdLoadSlot[slot])) << slot;
   }
-  EXPECT_NE(trace.str().find("\"id\":40005"), std::string::npos);
+  // Greyed through the menu, not just marked in a table.
+  std::vector<uint32_t> greyed;
+  for (const nlohmann::json& change : engine.traceEvents("menu"))
+    if (!change["enabled"].get<bool>()) greyed.push_back(change["id"].get<uint32_t>());
+  EXPECT_EQ(greyed, (std::vector<uint32_t>{kCmdSaveSlot[0], kCmdSaveSlot[1], kCmdSaveSlot[2]}));
   EXPECT_EQ(engine.window(5, 5), colorAt(staff, 5, 5));
   EXPECT_EQ(engine.window(639, 464), colorAt(staff, 639, 464));
 }

@@ -10,6 +10,7 @@
 #include "platform/headless/input_script.hpp"
 #include "tests/support/png_reader.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/trace_events.hpp"
 
 namespace rk {
 namespace {
@@ -144,7 +145,11 @@ TEST(HeadlessFrames, WrittenAtClickWaitsAndChoicesAsNumberedPngs) {
   const std::vector<uint32_t> second = readPng(dir.path() / "0002.png", width, height);
   ASSERT_FALSE(second.empty());
   EXPECT_EQ(second[size_t(kScreenWidth) + 2], 0xABCDEFu);
-  EXPECT_NE(trace.str().find(R"({"t":0,"ev":"frame","file":"0003.png"})"), std::string::npos) << trace.str();
+  std::vector<nlohmann::json> traced = test::traceEvents(trace.str(), "frame");
+  EXPECT_EQ(traced.size(), 3u);
+  if (!traced.empty()) {
+    EXPECT_EQ(traced.back(), nlohmann::json::parse(R"({"t":0,"ev":"frame","file":"0003.png"})"));
+  }
 }
 
 TEST(HeadlessFrames, NoFolderNoFrames) {

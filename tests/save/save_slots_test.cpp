@@ -47,10 +47,13 @@ void playSomeStory(EngineContext& context, int mark) {
   storeNameField(context.musicName, "bgm\\01.wav");
 }
 
-int count(const std::string& text, const std::string& what) {
-  int found = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++found;
-  return found;
+// The trace's store events as "op name size".
+std::vector<std::string> storeEvents(const EngineHarness& engine) {
+  std::vector<std::string> events;
+  for (const nlohmann::json& event : engine.traceEvents("store"))
+    events.push_back(event["op"].get<std::string>() + " " + event["name"].get<std::string>() + " " +
+                     std::to_string(event["size"].get<size_t>()));
+  return events;
 }
 
 TEST(SaveSlots, EachSlotSavedInOneRunLoadsBackInTheNext) {
@@ -62,8 +65,7 @@ TEST(SaveSlots, EachSlotSavedInOneRunLoadsBackInTheNext) {
     const std::string value = "data" + std::to_string(slot + 1);
     EXPECT_EQ(saving.messageTexts(), std::vector<std::string>{kMsgSavePrompt});
     EXPECT_EQ(store.slot(value).size(), kSaveRecordSize) << value;
-    EXPECT_NE(saving.traceText().find(R"("ev":"store","op":"write","name":")" + value + R"(","size":2088)"),
-              std::string::npos);
+    EXPECT_EQ(storeEvents(saving), std::vector<std::string>{"write " + value + " 2088"});
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(store.slots()), {}), 7);  // no temporary files
 
@@ -103,7 +105,7 @@ TEST(SaveSlots, CancelledConfirmationsChangeNothing) {
   onCommand(engine.context, kCmdLoadSlot[0]);
   EXPECT_EQ(engine.context.loadRequested, 0);
   EXPECT_EQ(engine.context.flags[0], 3);
-  EXPECT_EQ(count(engine.traceText(), R"("ev":"store")"), 0);
+  EXPECT_TRUE(storeEvents(engine).empty());
 }
 
 TEST(SaveSlots, SlotWithoutValidDataSaysSoAndChangesNothing) {
@@ -204,14 +206,14 @@ TEST(SaveSlots, LoadIsAppliedByEachPollingWait) {
     EXPECT_EQ(engine.context.flags[0], 4) << c.what;
     EXPECT_EQ(engine.context.flags[1], 42) << c.what;
     EXPECT_EQ(engine.context.flags[3], 0) << c.what;  // nothing after the wait ran
-    EXPECT_EQ(count(engine.traceText(), R"("ev":"chosen")"), 0) << c.what;
+    EXPECT_TRUE(engine.traceEvents("chosen").empty()) << c.what;
     EXPECT_FALSE(engine.platform().dialogOpen()) << c.what;
     // An empty, hidden text window and a black screen.
     EXPECT_FALSE(engine.textLayer().isShown) << c.what;
     EXPECT_EQ(engine.state.textCursorX, 0) << c.what;
     const auto pixels = engine.platform().framePixels();
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0; })) << c.what;
-    EXPECT_NE(engine.traceText().find(R"("op":"read","name":"data4","size":2088)"), std::string::npos);
+    EXPECT_EQ(storeEvents(engine), std::vector<std::string>{"read data4 2088"}) << c.what;
   }
 }
 

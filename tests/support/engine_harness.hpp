@@ -20,6 +20,7 @@
 #include "shell/window_proc.hpp"
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/trace_events.hpp"
 #include "tools/common/bmp_writer.hpp"
 
 namespace rk::test {
@@ -65,15 +66,13 @@ class EngineHarness {
   // Every trace line written so far.
   std::string traceText() const { return trace_.str(); }
 
-  // How many click waits began, read from the trace.
-  int clickWaits() const {
-    const std::string lines = trace_.str();
-    int count = 0;
-    for (size_t at = lines.find("\"clickwait\""); at != std::string::npos;
-         at = lines.find("\"clickwait\"", at + 1))
-      ++count;
-    return count;
+  // The trace's events of one kind ("ev"), in order.
+  std::vector<nlohmann::json> traceEvents(const std::string& kind) const {
+    return test::traceEvents(trace_.str(), kind);
   }
+
+  // How many click waits began, read from the trace.
+  int clickWaits() const { return int(traceEvents("clickwait").size()); }
 
   // The texts of the message boxes shown so far, in order.
   std::vector<std::string> messageTexts() const {
