@@ -111,14 +111,32 @@ TEST(Interpreter, FullPageStaysOnScreenDuringItsClickWaitAndIsClearedAfter) {
 TEST(Interpreter, HugeTextWindowsAndPensNeverOverflow) {
   struct Case {
     int x, y, columns, rows;
+    int penX, penY;  // after "AB\nC"
+    int clickWaits;
   };
-  const Case cases[] = {{0, 0, 0x10000000, 4}, {0, 0, 10, 0x10000000},
-                        {INT32_MAX - 4, INT32_MAX - 4, INT32_MAX, INT32_MAX},
-                        {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}};
+  const Case cases[] = {
+      {0, 0, 0x10000000, 4, 8, 16, 0},
+      {0, 0, 10, 0x10000000, 8, 16, 0},
+      // The pen stops at the largest coordinate instead of wrapping round.
+      {INT32_MAX - 4, INT32_MAX - 4, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 0},
+      // A window of negative size is full after every character: each one
+      // wraps, fills the page and waits for a click (the line break after
+      // the full line of "B" is swallowed).
+      {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN, 3},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.columns << "x" << c.rows);
     EngineHarness engine;
-    engine.load(Scenario().winSet(c.x, c.y, c.columns, c.rows).text("AB\nC").cls().end());
-    EXPECT_EQ(engine.run(), 1) << c.x << " " << c.columns;
+    engine.load(Scenario().winSet(c.x, c.y, c.columns, c.rows).text("AB\nC").end());
+    EXPECT_EQ(engine.run(), 1);
+    EXPECT_EQ(engine.state.textCursorX, c.penX);
+    EXPECT_EQ(engine.state.textCursorY, c.penY);
+    EXPECT_EQ(engine.clickWaits(), c.clickWaits);
+    // Clearing the whole window puts the pen back at its origin.
+    engine.load(Scenario().cls().end());
+    EXPECT_EQ(engine.run(), 1);
+    EXPECT_EQ(engine.state.textCursorX, c.x);
+    EXPECT_EQ(engine.state.textCursorY, c.y);
   }
 }
 

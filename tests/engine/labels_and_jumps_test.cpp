@@ -10,30 +10,33 @@ using test::EngineHarness;
 using test::Scenario;
 
 // A script with labels 0, 3 and 12; each label is followed by a distinct byte.
+// Each definition takes 6 bytes ("@", 22, the number), so the labels stand at
+// 6 ('a'), 13 ('b') and 20 ('c').
 Scenario labelledScript() {
   return Scenario().label(0).text("a").label(3).text("b").label(12).text("c").end();
 }
 
-struct TargetCase {
-  const char* target;
-  int expectedLabel;  // -1: no jump
-};
-
 TEST(JumpTargets, LabelFormsAndNoJump) {
-  const TargetCase cases[] = {
-      {".", -1}, {".anything", -1}, {"L", 0}, {"L0", 0}, {"L 0", 0}, {"L+3", 3}, {"L12", 12},
-      {"L3xyz", 3},
+  struct Case {
+    const char* target;
+    size_t cursor;  // 1: no jump
+    char next;
   };
-  for (const TargetCase& c : cases) {
+  const Case cases[] = {
+      {".", 1, 0},     {".anything", 1, 0}, {"L", 6, 'a'},    {"L0", 6, 'a'},
+      {"L 0", 6, 'a'}, {"L+3", 13, 'b'},    {"L12", 20, 'c'}, {"L3xyz", 13, 'b'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
     EngineHarness engine;
     engine.load(labelledScript());
     engine.state.cursor = 1;
-    ASSERT_EQ(jumpTo(engine.context, engine.state, c.target), 1) << c.target;
-    if (c.expectedLabel < 0)
-      EXPECT_EQ(engine.state.cursor, 1u) << c.target;
-    else
-      EXPECT_EQ(engine.state.cursor, engine.state.labelPositions[c.expectedLabel]) << c.target;
-    EXPECT_TRUE(engine.platform().messageBoxes().empty()) << c.target;
+    EXPECT_EQ(jumpTo(engine.context, engine.state, c.target), 1);
+    EXPECT_EQ(engine.state.cursor, c.cursor);
+    if (c.next) {
+      EXPECT_EQ(engine.state.byteAt(engine.state.cursor), uint8_t(c.next));
+    }
+    EXPECT_TRUE(engine.platform().messageBoxes().empty());
   }
 }
 
@@ -41,12 +44,12 @@ TEST(JumpTargets, UnknownOrOutOfRangeLabelStopsWithItsNumber) {
   const std::pair<const char*, std::string> cases[] = {
       {"L7", "7"}, {"L100", "100"}, {"L-1", "-1"}};
   for (const auto& [target, number] : cases) {
+    SCOPED_TRACE(target);
     EngineHarness engine;
     engine.load(labelledScript());
     EXPECT_EQ(jumpTo(engine.context, engine.state, target), 0);
-    ASSERT_EQ(engine.platform().messageBoxes().size(), 1u);
-    EXPECT_EQ(engine.platform().messageBoxes()[0].text, std::string(kMsgLabelUnknown) + number);
-    EXPECT_EQ(engine.platform().messageBoxes()[0].type, 0x10u);
+    EXPECT_EQ(engine.messageTexts(), std::vector<std::string>{std::string(kMsgLabelUnknown) + number});
+    for (const MessageBoxRecord& box : engine.platform().messageBoxes()) EXPECT_EQ(box.type, 0x10u);
   }
 }
 

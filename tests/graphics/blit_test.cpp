@@ -166,14 +166,12 @@ TEST(Blit, FillColoursTheHalfOpenRectangleCutAtTheEdges) {
       {INT_MAX, 0, INT_MAX, 5, 0, 0, 0, 0}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 0, 0, 0, 0},
   };
   for (const FillCase& c : cases) {
-    RgbImage image(6, 5);
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << "," << c.w << "," << c.h);
+    RgbImage image(6, 5), expected(6, 5);
+    for (int y = c.top; y < c.bottom; ++y)
+      for (int x = c.left; x < c.right; ++x) expected.pixels[size_t(y * 6 + x)] = makeRgb(1, 2, 3);
     fillRect(DrawTarget::of(image.view()), c.x, c.y, c.w, c.h, makeColorRef(1, 2, 3));
-    for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 6; ++x) {
-        const bool inside = x >= c.left && x < c.right && y >= c.top && y < c.bottom;
-        ASSERT_EQ(image.view().row(y)[x], inside ? makeRgb(1, 2, 3) : 0u)
-            << c.x << "," << c.y << "," << c.w << "," << c.h << " at " << x << "," << y;
-      }
+    EXPECT_EQ(image.pixels, expected.pixels);
   }
 }
 
@@ -198,20 +196,19 @@ TEST(Blit, ScrollMovesTheAreaAndReportsTheUncoveredStrip) {
       {9, 0, area},          {0, -5, area},
   };
   for (const ScrollCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
     RgbImage image = numbered(8, 7, 0);
     const RgbImage before = image;
-    const Rect uncovered = scrollRect(DrawTarget::of(image.view()), area, c.dx, c.dy);
-    EXPECT_EQ(uncovered, c.uncovered) << c.dx << "," << c.dy;
-    for (int y = 0; y < 7; ++y)
-      for (int x = 0; x < 8; ++x) {
-        const bool inArea = x >= 1 && x < 7 && y >= 1 && y < 6;
+    RgbImage expected = before;
+    for (int y = 1; y < 6; ++y)
+      for (int x = 1; x < 7; ++x) {
         const int fromX = x - c.dx, fromY = y - c.dy;
-        const bool movedIn = inArea && fromX >= 1 && fromX < 7 && fromY >= 1 && fromY < 6;
-        const uint32_t expected = movedIn ? before.pixels[size_t(fromY * 8 + fromX)]
-                                          : before.pixels[size_t(y * 8 + x)];  // kept
-        ASSERT_EQ(image.pixels[size_t(y * 8 + x)], expected)
-            << c.dx << "," << c.dy << " at " << x << "," << y;
+        if (fromX >= 1 && fromX < 7 && fromY >= 1 && fromY < 6)
+          expected.pixels[size_t(y * 8 + x)] = before.pixels[size_t(fromY * 8 + fromX)];
       }
+    const Rect uncovered = scrollRect(DrawTarget::of(image.view()), area, c.dx, c.dy);
+    EXPECT_EQ(uncovered, c.uncovered);
+    EXPECT_EQ(image.pixels, expected.pixels);
   }
 }
 

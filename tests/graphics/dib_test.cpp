@@ -284,16 +284,21 @@ TEST_F(DibLoaders, TopDownRowsAndIndicesPastTheTable) {
 TEST_F(DibLoaders, PicturesAreCutAtTheTargetsEdges) {
   const BmpPicture picture = test::patternPicture(20, 10, 8, 64);
   writeFile("p.bmp", tools::writeBmp(picture));
-  for (auto [x, y] : {std::pair{-7, -4}, {630, 460}, {-100, 0}, {0, 465}}) {
+  for (const std::pair<int, int>& at : {std::pair{-7, -4}, {630, 460}, {-100, 0}, {0, 465}}) {
+    const int x = at.first, y = at.second;
+    SCOPED_TRACE(testing::Message() << x << "," << y);
     fillBack(0, 0, 640, 465, 255);
-    ASSERT_EQ(LoadDIB(context, DrawTarget::of(context.backDc), "p.bmp", x, y), 1);
-    for (int row = 0; row < 465; ++row)
-      for (int col = 0; col < 640; ++col) {
-        const int px = col - x, py = row - y;
-        const bool inside = px >= 0 && px < 20 && py >= 0 && py < 10;
-        ASSERT_EQ(backPixel(col, row), inside ? picture.indices[size_t(py * 20 + px)] : 255)
-            << x << "," << y << " at " << col << "," << row;
-      }
+    EXPECT_EQ(LoadDIB(context, DrawTarget::of(context.backDc), "p.bmp", x, y), 1);
+    // The first wrong pixel of each place ends only that place's check.
+    [&] {
+      for (int row = 0; row < 465; ++row)
+        for (int col = 0; col < 640; ++col) {
+          const int px = col - x, py = row - y;
+          const bool inside = px >= 0 && px < 20 && py >= 0 && py < 10;
+          ASSERT_EQ(backPixel(col, row), inside ? picture.indices[size_t(py * 20 + px)] : 255)
+              << "at " << col << "," << row;
+        }
+    }();
   }
 }
 

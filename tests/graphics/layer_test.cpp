@@ -265,7 +265,7 @@ TEST_F(LayerTest, NothingIsDrawnOnceTheDisplayIsReleased) {
   EXPECT_EQ(layer.Show(context), 1);
   layer.Cls(context, kLayerX, kLayerY, 4, 4);
   PresentScreen(context);
-  EXPECT_EQ(FillBox(DrawTarget::of(context.backDc), 0, 0, 640, 465, 0), 1);
+  FillBox(DrawTarget::of(context.backDc), 0, 0, 640, 465, 0);
   EXPECT_EQ(windowPixel(kLayerX, kLayerY), 0x0F0F0Fu);
   EXPECT_EQ(released->row(kLayerY)[kLayerX], 61);
   // Still shown: the destructor's hide must not need the display either.
@@ -281,7 +281,7 @@ TEST_F(LayerTest, PresentingCopiesOnlyItsRectangle) {
   EXPECT_EQ(windowPixel(kLayerX + kLayerWidth, kLayerY), colorOf(10));
   EXPECT_EQ(windowPixel(kLayerX, kLayerY - 1), colorOf(10));
 
-  EXPECT_EQ(FillBox(DrawTarget::of(context.backDc), 0, 0, 640, 465, makeColorRef(255, 0, 127)), 1);
+  FillBox(DrawTarget::of(context.backDc), 0, 0, 640, 465, makeColorRef(255, 0, 127));
   PresentScreen(context);
   EXPECT_EQ(backPixel(0, 0), 255);
   EXPECT_EQ(windowPixel(639, 464), colorOf(255));

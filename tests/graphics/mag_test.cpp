@@ -152,8 +152,8 @@ TEST_F(MagTest, EncodedPicturesDecodeToTheSamePixelsAndColours) {
       {"16 colours noise", false, 40, 19, [](int x, int y) { return (x * 31 + y * y * 17) >> 2; }},
       {"one unit", true, 4, 1, [](int x, int) { return x + 1; }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  // One case's check; a failure ends that case only.
+  auto check = [&](const Case& c) {
     const MagPicture picture = pictureOf(c.colors256, c.width, c.height, c.index);
     const MagFile file = tools::encodeMag(picture);
     const DibBlock dib = load("p.mag", tools::writeMag(file));
@@ -180,6 +180,10 @@ TEST_F(MagTest, EncodedPicturesDecodeToTheSamePixelsAndColours) {
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x)
         ASSERT_EQ(pixelOf(dib, x, y), picture.indices[size_t(y * c.width + x)]) << x << "," << y;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    check(c);
   }
   EXPECT_TRUE(boxes().empty());
 }
@@ -190,7 +194,8 @@ TEST_F(MagTest, EachCopyPositionCopiesTheUnitItNames) {
   for (int k = 1; k < 16; ++k) {
     const MagFile file = explicitFile(3, 17, [k](int r, int c) { return uint8_t(r == 16 && c == 2 ? k << 4 : 0); });
     const DibBlock dib = load("k.mag", tools::writeMag(file));
-    ASSERT_TRUE(dib.bytes);
+    EXPECT_TRUE(dib.bytes) << k;
+    if (!dib.bytes) continue;
     EXPECT_EQ(unitOf(dib, 16, 4), literalUnit(16 - kPositions[k].dy, 4 - kPositions[k].dx)) << k;
     EXPECT_EQ(unitOf(dib, 16, 5), literalUnit(16, 5)) << k;  // its low nibble is 0
     EXPECT_EQ(unitOf(dib, 15, 4), literalUnit(15, 4)) << k;
@@ -246,7 +251,8 @@ TEST_F(MagTest, FlagColumnsAreAlignedOnTheSourceScreen) {
     file.y0 = -7;
     file.y1 = -5;
     const DibBlock dib = load("a.mag", tools::writeMag(file));
-    ASSERT_TRUE(dib.bytes) << c.x0 << ".." << c.x1;
+    EXPECT_TRUE(dib.bytes) << c.x0 << ".." << c.x1;
+    if (!dib.bytes) continue;
     EXPECT_EQ(field32(dib, 4), c.width) << c.x0 << ".." << c.x1;
     EXPECT_EQ(field32(dib, 8), 3);
     EXPECT_EQ(pixelOf(dib, c.width - 1, 2), (c.width - 1 + 10) & (c.colors256 ? 0xFF : 0x0F));
@@ -384,12 +390,15 @@ TEST_F(MagTest, AllocDibSizesItsHeaderTableAndRows) {
   };
   const Case cases[] = {{8, 3, 4, 64, 4}, {9, 3, 4, 64, 8}, {5, 2, 8, 1024, 8}, {3, 2, 24, 0, 12}, {33, 1, 1, 8, 8}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << "x" << c.bits);
     const DibBlock dib = AllocDIB(c.width, c.height, c.bits);
-    ASSERT_TRUE(dib.bytes) << c.width << "x" << c.height << "x" << c.bits;
+    EXPECT_TRUE(dib.bytes);
+    if (!dib.bytes) continue;
     EXPECT_EQ(dib.size, 40 + c.tableBytes + c.rowBytes * size_t(c.height));
     EXPECT_EQ(DIBRowBytes(dib.view()), int(c.rowBytes));
     EXPECT_EQ(field32(dib, 20), int32_t(c.rowBytes) * c.height);
-    for (size_t i = 40; i < dib.size; ++i) ASSERT_EQ(dib.bytes[i], 0) << i;
+    EXPECT_EQ(std::vector<uint8_t>(dib.bytes.get() + 40, dib.bytes.get() + dib.size),
+              std::vector<uint8_t>(dib.size - 40, 0));
   }
   const std::pair<int, int> refused[] = {{0, 5}, {5, 0}, {-4, 5}, {5, -4}, {1 << 20, 1 << 12}};
   for (auto [width, height] : refused)

@@ -224,9 +224,11 @@ TEST(Pans, APictureWithoutAUsableSizeEndsThePanAtOnce) {
     prepareScreen(engine.context);
     for (Pan pan : {panToTop, panToBottom, panToLeft, panToRight}) EXPECT_EQ(pan(engine.context, c.name, 0, 0), 1);
     EXPECT_EQ(engine.platform().now(), 0u) << c.name;
-    ASSERT_EQ(engine.platform().messageBoxes().size(), 4u) << c.name;
-    EXPECT_EQ(engine.platform().messageBoxes()[0].text, c.message);
-    EXPECT_EQ(engine.platform().messageBoxes()[0].type, c.type);
+    EXPECT_EQ(engine.platform().messageBoxes().size(), 4u) << c.name;
+    for (const MessageBoxRecord& box : engine.platform().messageBoxes()) {
+      EXPECT_EQ(box.text, c.message);
+      EXPECT_EQ(box.type, c.type);
+    }
     EXPECT_EQ(firstMismatch(engine.context, [](int, int) { return false; }), "") << c.name;
   }
 }

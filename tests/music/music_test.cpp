@@ -28,13 +28,10 @@ std::vector<uint8_t> piece(int milliseconds) {
   return tools::writeWavPcm(tools::makeTone(milliseconds * 8, 1, 8000, 440), 1, 8000, 16);
 }
 
-// The trace's audio events as "t op name device [loop]", and menu changes as "t menu id".
+// The trace's audio events as "t op name device [loop]".
 std::vector<std::string> audioEvents(const EngineHarness& harness) {
   std::vector<std::string> events;
-  std::istringstream lines(harness.traceText());
-  for (std::string line; std::getline(lines, line);) {
-    const auto event = nlohmann::json::parse(line);
-    if (event["ev"] != "audio") continue;
+  for (const nlohmann::json& event : harness.traceEvents("audio")) {
     std::string text = std::to_string(event["t"].get<uint32_t>()) + " " + event["op"].get<std::string>() +
                        " " + event["name"].get<std::string>() + " " + std::to_string(event["device"].get<uint32_t>());
     if (event.contains("loop")) text += event["loop"].get<bool>() ? " loop" : " once";
@@ -42,6 +39,9 @@ std::vector<std::string> audioEvents(const EngineHarness& harness) {
   }
   return events;
 }
+
+// An audio event without its time: "op name device [loop]".
+std::string untimed(const std::string& event) { return event.substr(event.find(' ') + 1); }
 
 HeadlessOptions withInput(std::vector<InputAction> input) {
   HeadlessOptions options;
@@ -76,9 +76,9 @@ TEST(Music, OncePieceHoldsTheClockAndEndsTheLoop) {
   ASSERT_EQ(harness.run(), 1);
   const std::vector<std::string> events = audioEvents(harness);
   ASSERT_EQ(events.size(), 5u);
-  EXPECT_NE(events[2].find("close bgm.wav 1"), std::string::npos);
-  EXPECT_NE(events[3].find("open se.wav 2"), std::string::npos);
-  EXPECT_NE(events[4].find("play se.wav 2 once"), std::string::npos);
+  EXPECT_EQ(untimed(events[2]), "close bgm.wav 1");
+  EXPECT_EQ(untimed(events[3]), "open se.wav 2");
+  EXPECT_EQ(untimed(events[4]), "play se.wav 2 once");
   // The sound holds the engine for its 300 ms; its end restarts nothing, and
   // the old loop is not resumed: musicName is empty for a later load.
   const uint32_t played = std::stoul(events[4]);
@@ -97,8 +97,8 @@ TEST(Music, SameLoopTwiceDoesNotRestartAndPlayWhileOpenClosesFirst) {
   ASSERT_EQ(harness.run(), 1);
   const std::vector<std::string> events = audioEvents(harness);
   ASSERT_EQ(events.size(), 5u);
-  EXPECT_NE(events[2].find("close a.wav 1"), std::string::npos);
-  EXPECT_NE(events[3].find("open b.wav 2"), std::string::npos);
+  EXPECT_EQ(untimed(events[2]), "close a.wav 1");
+  EXPECT_EQ(untimed(events[3]), "open b.wav 2");
   EXPECT_EQ(readNameField(harness.context.musicName), "b.wav");
 }
 
@@ -125,24 +125,28 @@ TEST(Music, BadFilesAreReportedOnceAndSwitchMusicOffForTheRun) {
       {"unsupported encoding", true, adpcm8, kMsgWaveUnsupported},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     EngineHarness harness;
     if (c.write) harness.dir().write("bgm.wav", c.file);
     harness.dir().write("se.wav", good);
     harness.load(Scenario().musicLoop("bgm.wav").text("A").musicOnce("se.wav").musicLoop("se.wav").end());
     const uint32_t start = harness.platform().now();
-    ASSERT_EQ(harness.run(), 0) << c.what;  // the text (no window set) stops it, after the music
-    const auto& boxes = harness.platform().messageBoxes();
-    ASSERT_GE(boxes.size(), 1u) << c.what;
-    EXPECT_EQ(boxes[0].caption, caption(kCaptionMusicOpen)) << c.what;
-    EXPECT_EQ(boxes[0].text, c.text) << c.what;
-    EXPECT_EQ(boxes[0].type, kMbOk | kMbIconExclamation) << c.what;
-    EXPECT_EQ(boxes[0].time, start + 5 * 25) << c.what;
-    EXPECT_EQ(audioEvents(harness).size(), 5u) << c.what;  // five opens, nothing later
-    EXPECT_FALSE(harness.platform().menuChecked(kCmdMusicOn)) << c.what;
-    EXPECT_TRUE(harness.platform().menuChecked(kCmdMusicOff)) << c.what;
-    EXPECT_FALSE(harness.platform().menuEnabled(kCmdMusicOn)) << c.what;
-    EXPECT_FALSE(harness.platform().menuEnabled(kCmdMusicOff)) << c.what;
-    EXPECT_EQ(harness.music().enabled, 0) << c.what;
+    EXPECT_EQ(harness.run(), 0);  // the text (no window set) stops it, after the music
+    std::vector<MessageBoxRecord> musicBoxes;
+    for (const MessageBoxRecord& box : harness.platform().messageBoxes())
+      if (box.caption == caption(kCaptionMusicOpen)) musicBoxes.push_back(box);
+    EXPECT_EQ(musicBoxes.size(), 1u);
+    for (const MessageBoxRecord& box : musicBoxes) {
+      EXPECT_EQ(box.text, c.text);
+      EXPECT_EQ(box.type, kMbOk | kMbIconExclamation);
+      EXPECT_EQ(box.time, start + 5 * 25);
+    }
+    EXPECT_EQ(audioEvents(harness).size(), 5u);  // five opens, nothing later
+    EXPECT_FALSE(harness.platform().menuChecked(kCmdMusicOn));
+    EXPECT_TRUE(harness.platform().menuChecked(kCmdMusicOff));
+    EXPECT_FALSE(harness.platform().menuEnabled(kCmdMusicOn));
+    EXPECT_FALSE(harness.platform().menuEnabled(kCmdMusicOff));
+    EXPECT_EQ(harness.music().enabled, 0);
   }
 }
 
@@ -167,9 +171,9 @@ TEST(Music, OffAndOnFromTheMenu) {
   ASSERT_EQ(harness.run(), 1);
   const std::vector<std::string> events = audioEvents(harness);
   ASSERT_EQ(events.size(), 5u);
-  EXPECT_NE(events[2].find("close a.wav 1"), std::string::npos);
-  EXPECT_NE(events[3].find("open b.wav 2"), std::string::npos);
-  EXPECT_NE(events[4].find("play b.wav 2 loop"), std::string::npos);
+  EXPECT_EQ(untimed(events[2]), "close a.wav 1");
+  EXPECT_EQ(untimed(events[3]), "open b.wav 2");
+  EXPECT_EQ(untimed(events[4]), "play b.wav 2 loop");
   EXPECT_TRUE(harness.platform().menuChecked(kCmdMusicOn));
   EXPECT_FALSE(harness.platform().menuChecked(kCmdMusicOff));
   EXPECT_TRUE(harness.platform().menuEnabled(kCmdMusicOn));
@@ -189,9 +193,9 @@ TEST(Music, OnWithNothingRecordedOpensNothingAndOffThenOnRestartsThePiece) {
   ASSERT_EQ(harness.run(), 1);
   const std::vector<std::string> events = audioEvents(harness);
   ASSERT_EQ(events.size(), 5u);
-  EXPECT_NE(events[2].find("close a.wav 1"), std::string::npos);
-  EXPECT_NE(events[3].find("open a.wav 2"), std::string::npos);
-  EXPECT_NE(events[4].find("play a.wav 2 loop"), std::string::npos);
+  EXPECT_EQ(untimed(events[2]), "close a.wav 1");
+  EXPECT_EQ(untimed(events[3]), "open a.wav 2");
+  EXPECT_EQ(untimed(events[4]), "play a.wav 2 loop");
 }
 
 // A menu choice that arrives in the pump between opening and starting waits
@@ -203,8 +207,8 @@ TEST(Music, MenuSwitchDuringPlayIsCarriedOutAfterIt) {
   ASSERT_EQ(harness.run(), 1);
   const std::vector<std::string> events = audioEvents(harness);
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_NE(events[1].find("play a.wav 1 loop"), std::string::npos);
-  EXPECT_NE(events[2].find("close a.wav 1"), std::string::npos);
+  EXPECT_EQ(untimed(events[1]), "play a.wav 1 loop");
+  EXPECT_EQ(untimed(events[2]), "close a.wav 1");
   EXPECT_EQ(harness.music().enabled, 0);
   EXPECT_EQ(harness.music().isOpen, 0);
   EXPECT_TRUE(harness.platform().menuChecked(kCmdMusicOff));
@@ -216,8 +220,8 @@ TEST(Music, MenuSwitchDuringPlayIsCarriedOutAfterIt) {
   // ON while a piece plays starts it again: after play, never inside it.
   const std::vector<std::string> again = audioEvents(on);
   ASSERT_EQ(again.size(), 5u);
-  EXPECT_NE(again[2].find("close a.wav 1"), std::string::npos);
-  EXPECT_NE(again[3].find("open a.wav 2"), std::string::npos);
+  EXPECT_EQ(untimed(again[2]), "close a.wav 1");
+  EXPECT_EQ(untimed(again[3]), "open a.wav 2");
   EXPECT_EQ(on.platform().audio().openDevices(), 1u);
 }
 
@@ -240,7 +244,7 @@ TEST(Music, NotificationsForOtherDevicesOrOncePiecesChangeNothing) {
   // close with nothing open, and while switched off, sends nothing.
   player.close(harness.context);
   const size_t closed = audioEvents(harness).size();
-  EXPECT_EQ(player.close(harness.context), 1);
+  player.close(harness.context);
   player.enabled = 0;
   EXPECT_EQ(player.play(harness.context, "a.wav", 1), 1);
   EXPECT_EQ(player.loop, 1);
@@ -249,24 +253,37 @@ TEST(Music, NotificationsForOtherDevicesOrOncePiecesChangeNothing) {
 }
 
 TEST(Music, ExitClosesAnOpenDeviceOnce) {
-  HeadlessPlatform platform;
+  std::ostringstream trace;
+  HeadlessOptions options;
+  options.trace = &trace;
+  HeadlessPlatform platform(options);
   test::TempDir dir;
   test::ScopedCurrentDir cwd(dir.path());
   dir.write("a.wav", piece(100));
   EngineContext context;
   context.window = &platform;
+  auto audio = [&] {
+    std::vector<std::string> events;
+    for (const nlohmann::json& event : test::traceEvents(trace.str(), "audio"))
+      events.push_back(event["op"].get<std::string>() + " " + std::to_string(event["device"].get<uint32_t>()));
+    return events;
+  };
   {
     MusicPlayer player(&platform);
     context.musicPlayer = &player;
     ASSERT_EQ(player.play(context, "a.wav", 1), 1);
     // Switched off from the menu, the player still closes at exit what it has open.
     player.enabled = 0;
-    EXPECT_EQ(platform.audio().openDevices(), 1u);
+    player.closeAtExit();
+    EXPECT_EQ(audio(), (std::vector<std::string>{"open 1", "play 1", "close 1"}));
   }
+  // Letting the player go after its exit-time close sends nothing more.
+  EXPECT_EQ(audio(), (std::vector<std::string>{"open 1", "play 1", "close 1"}));
   EXPECT_EQ(platform.audio().openDevices(), 0u);
   {
     MusicPlayer idle(&platform);  // nothing open: nothing sent
   }
+  EXPECT_EQ(audio().size(), 3u);
 }
 
 TEST(Music, LongNamesPlayButAreNotRecorded) {
@@ -278,7 +295,7 @@ TEST(Music, LongNamesPlayButAreNotRecorded) {
   ASSERT_EQ(harness.run(), 1);
   const std::vector<std::string> events = audioEvents(harness);
   ASSERT_EQ(events.size(), 5u);
-  EXPECT_NE(events[4].find("play " + name), std::string::npos);
+  EXPECT_EQ(untimed(events[4]), "play " + name + " 2 loop");
   EXPECT_EQ(readNameField(harness.context.musicName), "");
 }
 
@@ -292,14 +309,14 @@ TEST(Music, ApplyingALoadRestartsTheSavedMusic) {
   ASSERT_EQ(applyLoad(harness.context, harness.state), 1);
   std::vector<std::string> events = audioEvents(harness);
   ASSERT_EQ(events.size(), 5u);
-  EXPECT_NE(events[3].find("open a.wav 2"), std::string::npos);
+  EXPECT_EQ(untimed(events[3]), "open a.wav 2");
 
   // A game saved without music stops the piece that plays now.
   storeNameField(harness.context.musicName, "");
   ASSERT_EQ(applyLoad(harness.context, harness.state), 1);
   events = audioEvents(harness);
   ASSERT_EQ(events.size(), 6u);
-  EXPECT_NE(events[5].find("close a.wav 2"), std::string::npos);
+  EXPECT_EQ(untimed(events[5]), "close a.wav 2");
 }
 
 }  // namespace

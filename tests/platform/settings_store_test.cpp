@@ -159,11 +159,12 @@ TEST(SettingsStore, WriteThatFailsHalfWayLeavesTheOldValueAndNoTemporaryFile) {
       return wrote;
     };
     auto plain = makeFolderSettingsStore(root.path());
-    ASSERT_TRUE(plain->createKey(kKey, nullptr)->setValue("data1", bytesOf("old save")).ok());
+    EXPECT_TRUE(plain->createKey(kKey, nullptr)->setValue("data1", bytesOf("old save")).ok());
 
     auto failing = makeFolderSettingsStore(root.path(), writer);
     auto key = failing->createKey(kKey, nullptr);
-    ASSERT_TRUE(key);
+    EXPECT_TRUE(key) << c.what;
+    if (!key) continue;
     const StoreResult result = key->setValue("data1", newValue);
     EXPECT_EQ(result.status, StoreStatus::Failed) << c.what;
     EXPECT_NE(result.error.find(std::strerror(c.error)), std::string::npos) << result.error;

@@ -46,7 +46,7 @@ TEST(WaveFile, EachEncodingGivesItsFramesAndLength) {
   };
   for (const Case& c : cases) {
     WaveInfo info;
-    ASSERT_EQ(parse(c.file, info), WaveError::None) << c.what;
+    EXPECT_EQ(parse(c.file, info), WaveError::None) << c.what;
     EXPECT_EQ(info.encoding, c.encoding) << c.what;
     EXPECT_EQ(info.channels, c.channels) << c.what;
     EXPECT_EQ(info.frames, c.frames) << c.what;

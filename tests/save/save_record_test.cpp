@@ -60,7 +60,7 @@ TEST(SaveRecord, ShorterRecordReplacesOnlyItsFirstBytes) {
     storeNameField(context.scenarioName, "seen0snr");
     storeNameField(context.musicName, "old.wav");
     const SaveRecord record = handMadeRecord();
-    ASSERT_TRUE(readSaveRecord(std::span(record.data(), c.length), context)) << c.length;
+    EXPECT_TRUE(readSaveRecord(std::span(record.data(), c.length), context)) << c.length;
     EXPECT_EQ(context.flags[0], c.flag0) << c.length;
     EXPECT_EQ(context.flags[255], c.flag255) << c.length;
     EXPECT_EQ(context.eventSeen[0], c.event0) << c.length;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -67,8 +68,8 @@ TEST(TakeChanges, CoversEveryChangeBandByBandAndCatchesUp) {
     std::vector<uint32_t> shown(kWidth * kHeight, 0x112233), picture = shown;
     for (const auto& [x, y] : c.changed) picture[size_t(y * kWidth + x)] = 0xFFFFFF;
     const std::vector<Rect> changes = takeChanges(picture.data(), shown.data(), kWidth, kHeight);
-    ASSERT_EQ(changes.size(), c.expected.size());
-    for (size_t i = 0; i < changes.size(); ++i) {
+    EXPECT_EQ(changes.size(), c.expected.size());
+    for (size_t i = 0; i < std::min(changes.size(), c.expected.size()); ++i) {
       EXPECT_EQ(changes[i].x, c.expected[i].x);
       EXPECT_EQ(changes[i].y, c.expected[i].y);
       EXPECT_EQ(changes[i].width, c.expected[i].width);

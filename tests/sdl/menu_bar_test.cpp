@@ -124,10 +124,12 @@ TEST(MenuBarKeys, AltLetterAndArrowsReachTheCommands) {
       {'f', {UiKey::Right, UiKey::Left, UiKey::Left, UiKey::Enter}, kCmdHelp},
   };
   for (const KeyPath& path : paths) {
+    SCOPED_TRACE(path.expected);
     MenuBar menu(gameMenu(), 640, 485);
     std::optional<uint32_t> chosen = menu.openByMnemonic(path.mnemonic);
     for (UiKey key : path.keys) {
-      ASSERT_FALSE(chosen) << "chosen early on the way to " << path.expected;
+      EXPECT_FALSE(chosen) << "chosen early";
+      if (chosen) break;
       chosen = menu.key(key);
     }
     EXPECT_EQ(chosen, path.expected);

@@ -148,7 +148,7 @@ TEST(WindowManager, ADraggedWindowSnapsToTheNearestScaleThatFitsAndIsRemembered)
   };
   for (const auto& drag : drags) {
     SCOPED_TRACE(drag.dragged);
-    ASSERT_EQ(std::system((kFindWindow + " windowsize --sync " + drag.dragged).c_str()), 0);
+    EXPECT_EQ(std::system((kFindWindow + " windowsize --sync " + drag.dragged).c_str()), 0);
     EXPECT_EQ(settled(windowSize, drag.snapped, 5s), drag.snapped);
     EXPECT_EQ(settled([&] { return fileText(file); }, drag.remembered, 2s), drag.remembered);
   }

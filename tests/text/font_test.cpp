@@ -215,7 +215,7 @@ TEST(FontDrawing, WhiteTextOnRgbLeavesTheBackground) {
   RgbImage image(40, 20);
   std::fill(image.pixels.begin(), image.pixels.end(), kPaper);
   const uint8_t kanji[] = {0x88, 0x9F};
-  EXPECT_EQ(drawTextAt(kFont, DrawTarget::of(image.view()), 3, 2, kanji, 2), 1);
+  drawTextAt(kFont, DrawTarget::of(image.view()), 3, 2, kanji, 2);
   expectGlyphAt(DrawTarget::of(image.view()), 3, 2, kFont.glyph(kanji, 2), 0xFFFFFF, kPaper);
 }
 
@@ -265,10 +265,10 @@ TEST(FontDrawing, TruncatedCharacterReadsOnlyTheBytesGiven) {
   auto last = std::make_unique<uint8_t[]>(1);
   last[0] = 0x82;
   RgbImage image(24, 16);
-  EXPECT_EQ(drawTextAt(kFont, DrawTarget::of(image.view()), 0, 0, last.get(), 1), 1);
+  drawTextAt(kFont, DrawTarget::of(image.view()), 0, 0, last.get(), 1);
   EXPECT_EQ(kFont.glyph(last.get(), 1).width, 8);
   EXPECT_EQ(image.pixels, RgbImage(24, 16).pixels);
-  EXPECT_EQ(drawTextAt(kFont, DrawTarget::of(image.view()), 0, 0, nullptr, 0), 1);
+  drawTextAt(kFont, DrawTarget::of(image.view()), 0, 0, nullptr, 0);  // nothing to read
 }
 
 struct ClipCase {

@@ -91,7 +91,8 @@ TEST(RegistryExport, ReadsTheKeysBinaryValuesFromEachFormat) {
     EXPECT_TRUE(found.keyFound) << c.what;
     EXPECT_TRUE(found.warnings.empty()) << c.what << ": " << found.warnings.front();
     for (const auto& [name, seed] : c.slots) {
-      ASSERT_TRUE(found.values.count(name)) << c.what << " " << name;
+      EXPECT_TRUE(found.values.count(name)) << c.what << " " << name;
+      if (!found.values.count(name)) continue;
       EXPECT_EQ(found.values.at(name).bytes, slotBytes(seed)) << c.what << " " << name;
       EXPECT_TRUE(found.values.at(name).problem.empty());
     }

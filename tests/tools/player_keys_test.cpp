@@ -81,7 +81,7 @@ TEST_F(PlayerKeys, ReadingKeysAndTheWheelEndAClickWaitAtOnce) {
     // The wait holds for the key; without it a default click ends it 50 ms later.
     const auto lines = play(onePage(), "sleep 1000\n" + c.action + "\n");
     const uint32_t end = endTime(lines);
-    ASSERT_GE(end, 1000u) << c.action;
+    EXPECT_GE(end, 1000u) << c.action;
     if (c.endsTheWait)
       EXPECT_LT(end, 1040u) << c.action;
     else
@@ -122,8 +122,8 @@ TEST_F(PlayerKeys, TheChoiceDialogAnswersTheKeyboard) {
   for (const Case& c : cases) {
     // Keys fit any wait: the sleep brings them to the choice.
     const auto chosen = only(play(s, "sleep 100\n" + c.input), "chosen");
-    ASSERT_EQ(chosen.size(), 1u) << c.input;
-    EXPECT_EQ(chosen[0]["index"], c.chosen) << c.input;
+    EXPECT_EQ(chosen.size(), 1u) << c.input;
+    for (const auto& choice : chosen) EXPECT_EQ(choice["index"], c.chosen) << c.input;
   }
 }
 
@@ -236,8 +236,10 @@ TEST_F(PlayerKeys, TheBacklogClosesWithoutEndingTheClickWait) {
     const auto lines = play(pages({"Hello", "World", "Third"}),
                             "click\nsleep 500\n" + open + closer + "\nkey F12\n");
     const auto backlog = only(lines, "backlog");
-    ASSERT_EQ(backlog.size(), 2u) << closer;
-    EXPECT_EQ(backlog[1]["op"], "close") << closer;
+    EXPECT_EQ(backlog.size(), 2u) << closer;
+    if (backlog.size() == 2) {
+      EXPECT_EQ(backlog[1]["op"], "close") << closer;
+    }
     EXPECT_TRUE(frame("screenshot0001.png") == frame("0002.png")) << closer;
   }
 }

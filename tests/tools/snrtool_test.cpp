@@ -3,6 +3,7 @@
 // the engine misbehave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -235,8 +236,8 @@ void expectFindings(const LintCase (&cases)[N]) {
   for (const LintCase& c : cases) {
     SCOPED_TRACE(c.what);
     const std::vector<std::string> messages = lintMessages(c.scenario, c.first);
-    ASSERT_EQ(messages.size(), c.expected.size()) << ::testing::PrintToString(messages);
-    for (size_t i = 0; i < messages.size(); ++i)
+    EXPECT_EQ(messages.size(), c.expected.size()) << ::testing::PrintToString(messages);
+    for (size_t i = 0; i < std::min(messages.size(), c.expected.size()); ++i)
       EXPECT_NE(messages[i].find(c.expected[i]), std::string::npos) << messages[i];
   }
 }
