@@ -49,4 +49,9 @@ FileDescriptor openForAppending(const std::string& path, std::string& problem);
 // Reads the whole of an open file of `size` bytes; false on a short read.
 bool readWhole(const FileDescriptor& file, void* buffer, uint64_t size);
 
+// Opens path as openForReading does and reads all of it into bytes; false
+// with a short English reason in `problem` when it cannot.
+bool readRegularFile(const std::string& path, uint64_t limit, std::string& bytes,
+                     std::string& problem);
+
 }  // namespace rk
