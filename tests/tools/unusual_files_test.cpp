@@ -46,11 +46,17 @@ class UnusualStoryFiles : public ::testing::Test {
   // Plays the game folder; the exit status (-1 when killed, 124 when it hung).
   int play(const std::string& input = "") {
     dir.write("in.txt", input);
-    const std::string command = std::string("timeout ") + std::to_string(kHangSeconds) + " " + test::kHeadlessTool + " --input " +
-                                path("in.txt") + " --trace " + path("trace.jsonl") + " --store " +
-                                path("store") + " " + game().string() + " >/dev/null 2>" +
-                                path("err.txt");
-    const int status = std::system(command.c_str());
+    return run(std::string(test::kHeadlessTool) + " --input " + path("in.txt") + " --trace " +
+               path("trace.jsonl") + " --store " + path("store") + " " + game().string());
+  }
+
+  // Runs a shell command line; its standard error goes to err.txt, its
+  // standard output to `out` (when given).
+  int run(const std::string& command, const std::string& out = "") {
+    const std::string line = "timeout " + std::to_string(kHangSeconds) + " env " + command + " >" +
+                             (out.empty() ? std::string("/dev/null") : path(out)) + " 2>" +
+                             path("err.txt") + " </dev/null";
+    const int status = std::system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -208,6 +214,85 @@ TEST_F(UnusualStoryFiles, ASavedNameIsCheckedAsAScenariosIs) {
         musicRefused = true;
       }
     EXPECT_EQ(musicRefused, *c.music != '\0');
+  }
+}
+
+// The tools' own inputs: each refuses what is not a plain file of a sensible
+// size with a line that names the file and the cause, and its usual status.
+TEST_F(UnusualStoryFiles, ToolsRefuseTheirInputsWithTheFileAndTheCause) {
+  const std::string snrtool = RINKADEN_BINARY_DIR "/tools/snrtool/snrtool";
+  const std::string importer = RINKADEN_BINARY_DIR "/tools/import_saves/rinkaden-import-saves";
+  struct Tool {
+    std::string prefix;  // the command up to the file
+    std::string suffix;  // after it
+    const char* name;    // how the tool signs its messages
+    int status;
+  };
+  const Tool tools[] = {
+      {std::string(test::kHeadlessTool) + " --input", game().string(), "rinkaden-headless", 2},
+      {snrtool + " dis", "", "snrtool", 2},
+      {snrtool + " lint", "", "snrtool", 2},
+      {importer, "--store " + path("store"), "rinkaden-import-saves", 1},
+  };
+  const std::pair<Kind, const char*> kinds[] = {
+      {Kind::NamedPipe, "is a named pipe, not a file"},
+      {Kind::Folder, "is a folder, not a file"},
+      {Kind::Device, "is a device, not a file"},
+      {Kind::HugeSparseFile, "is too large (17179869184 bytes"},
+  };
+  dir.write("game/seen0.snr", Scenario().end().bytes());
+  for (const auto& [kind, cause] : kinds) {
+    const fs::path input = dir.path() / "input";
+    fs::remove_all(input);
+    makeUnusualFile(kind, input);
+    for (const Tool& tool : tools) {
+      // snrtool lint takes a folder for a whole story.
+      if (kind == Kind::Folder && tool.prefix == snrtool + " lint") continue;
+      SCOPED_TRACE(tool.prefix + " with a " + kindName(kind));
+      EXPECT_EQ(run(tool.prefix + " " + input.string() + " " + tool.suffix), tool.status);
+      const std::string errors = test::readText(path("err.txt"));
+      EXPECT_EQ(errors.rfind(std::string(tool.name) + ": " + input.string() + ": " + cause, 0), 0u)
+          << errors;
+    }
+  }
+}
+
+// What a tool reads of the story besides the file it was given: a scenario
+// of a story folder, an overlay that lint measures.
+TEST_F(UnusualStoryFiles, LintReadsNoUnusualFileOfTheStory) {
+  const std::string snrtool = RINKADEN_BINARY_DIR "/tools/snrtool/snrtool";
+  dir.write("game/seen0.snr", Scenario().winSet(0, 0, 80, 30).jump("seen1.snr").end().bytes());
+  makeUnusualFile(Kind::HugeSparseFile, game() / "seen1.snr");
+  EXPECT_EQ(run(snrtool + " lint " + game().string()), 2);
+  EXPECT_NE(test::readText(path("err.txt")).find((game() / "seen1.snr").string() + ": is too large"),
+            std::string::npos)
+      << test::readText(path("err.txt"));
+
+  fs::remove(game() / "seen1.snr");
+  ASSERT_EQ(mkfifo((game() / "nuki.bmp").c_str(), 0600), 0);
+  dir.write("game/seen0.snr",
+            Scenario().command(6).integer(600).integer(0).name("nuki.bmp").end().bytes());
+  EXPECT_EQ(run(snrtool + " lint " + (game() / "seen0.snr").string(), "out.txt"), 1);
+  EXPECT_NE(test::readText(path("out.txt")).find("@NukiShow names \"nuki.bmp\", but there is no such file"),
+            std::string::npos)
+      << test::readText(path("out.txt"));
+}
+
+// The text log is written, not read, but a named pipe or a device under its
+// name must not hold the game up either: one warning, and the game plays.
+TEST_F(UnusualStoryFiles, ATextLogThatIsNoFileIsOneWarning) {
+  dir.write("game/seen0.snr", Scenario().winSet(16, 360, 8, 4).text("ab").waitClick().end().bytes());
+  for (Kind kind : {Kind::NamedPipe, Kind::Device}) {
+    SCOPED_TRACE(kindName(kind));
+    const fs::path log = dir.path() / "log";
+    fs::remove_all(log);
+    makeUnusualFile(kind, log);
+    EXPECT_EQ(run("RINKADEN_TEXT_LOG=" + log.string() + " " + test::kHeadlessTool + " " +
+                  game().string()),
+              0);
+    const std::string errors = test::readText(path("err.txt"));
+    EXPECT_NE(errors.find("cannot open the text log " + log.string() + ": is a"), std::string::npos)
+        << errors;
   }
 }
 
