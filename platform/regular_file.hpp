@@ -12,7 +12,7 @@ namespace rk {
 // Largest file each kind of reader takes; far above any real game's files.
 constexpr uint64_t kScenarioFileLimit = 16ull << 20;
 constexpr uint64_t kPictureFileLimit = 64ull << 20;
-constexpr uint64_t kWaveFileLimit = 512ull << 20;
+constexpr uint64_t kWaveFileLimit = 1ull << 30;
 constexpr uint64_t kSaveSlotFileLimit = 64ull << 10;
 constexpr uint64_t kRegistryExportLimit = 64ull << 20;
 
