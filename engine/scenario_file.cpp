@@ -8,6 +8,7 @@
 #include "engine/scenario_state.hpp"
 #include "engine/script_fields.hpp"
 #include "platform/files.hpp"
+#include "platform/regular_file.hpp"
 #include "resources/messages.hpp"
 
 namespace rk {
@@ -55,7 +56,7 @@ int loadScenarioFile(EngineContext& context, ScenarioState& state, const std::st
 
 ScriptRead readScriptFile(const std::string& name, std::vector<uint8_t>& block) {
   InputFile file;
-  if (!file.open(name)) return ScriptRead::OpenFailed;
+  if (!file.open(name, kScenarioFileLimit)) return ScriptRead::OpenFailed;
   const int64_t size = file.size();
   if (size < 0) return ScriptRead::ReadFailed;
   block.assign(size_t(size), 0);

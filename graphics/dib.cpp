@@ -6,6 +6,7 @@
 
 #include "graphics/dib_format.hpp"
 #include "platform/files.hpp"
+#include "platform/regular_file.hpp"
 #include "resources/messages.hpp"
 
 namespace rk {
@@ -44,7 +45,7 @@ int readDrawableDib(Display& context, const char* name, const char* openMessage,
 int readDibFile(Display& context, const char* name, const char* openMessage,
                 const char* badMessage, DibBlock& block) {
   InputFile file;
-  if (!name || !file.open(name)) {
+  if (!name || !file.open(name, kPictureFileLimit)) {
     showLoaderMessage(context, openMessage, name);
     return 0;
   }

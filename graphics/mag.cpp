@@ -5,6 +5,7 @@
 #include <new>
 
 #include "graphics/dib_format.hpp"
+#include "platform/regular_file.hpp"
 #include "resources/messages.hpp"
 
 namespace rk {
@@ -158,7 +159,7 @@ DibBlock LoadMAG(Display& context, const char* name) {
   };
 
   InputFile file;
-  if (!name || !file.open(name)) return fail(kMsgMagNotOpen);
+  if (!name || !file.open(name, kPictureFileLimit)) return fail(kMsgMagNotOpen);
   const int64_t length = FileLength(file);
   char signature[sizeof kMagSignature] = {};
   if (!file.read(signature, 8) || std::strcmp(signature, kMagSignature) != 0)

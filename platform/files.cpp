@@ -1,5 +1,7 @@
 #include "platform/files.hpp"
 
+#include "platform/regular_file.hpp"
+
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -71,31 +73,33 @@ std::string resolveStoryPath(const std::string& name) {
 
 InputFile::~InputFile() { close(); }
 
-bool InputFile::open(const std::string& storyName) {
+bool InputFile::open(const std::string& storyName, uint64_t limit) {
   close();
+  if (!isNameInsideStory(storyName)) return false;
   auto& held = memoryFiles();
   if (!held.empty()) {
     auto found = held.find(storyName);
     if (found != held.end()) {
+      if (found->second.size() > limit) return false;
       memory_ = &found->second;
       return true;
     }
   }
-  std::string path = resolveStoryPath(storyName);
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return false;
-  file_ = std::fopen(path.c_str(), "rb");
-  return file_ != nullptr;
+  std::string problem;
+  uint64_t size = 0;
+  FileDescriptor file = openForReading(resolveStoryPath(storyName), limit, problem, &size);
+  if (!file.isOpen()) return false;
+  // Buffered, for the loaders that read a byte at a time.
+  file_ = fdopen(file.get(), "rb");
+  if (!file_) return false;
+  file.release();
+  fileSize_ = int64_t(size);
+  return true;
 }
 
 int64_t InputFile::size() {
   if (memory_) return int64_t(memory_->size());
-  if (!file_) return -1;
-  long here = std::ftell(file_);
-  if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return -1;
-  long end = std::ftell(file_);
-  std::fseek(file_, here, SEEK_SET);
-  return end;
+  return file_ ? fileSize_ : -1;
 }
 
 bool InputFile::read(void* buffer, size_t count) {
@@ -113,6 +117,7 @@ bool InputFile::read(void* buffer, size_t count) {
 void InputFile::close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  fileSize_ = 0;
   memory_ = nullptr;
   memoryPosition_ = 0;
 }

@@ -106,4 +106,19 @@ bool readWhole(const FileDescriptor& file, void* buffer, uint64_t size) {
   return true;
 }
 
+bool readRegularFile(const std::string& path, uint64_t limit, std::string& bytes,
+                     std::string& problem) {
+  uint64_t size = 0;
+  const FileDescriptor file = openForReading(path, limit, problem, &size);
+  if (!file.isOpen()) return false;
+  bytes.assign(size_t(size), '\0');
+  errno = 0;  // a file that shrank reads short without an error
+  if (!readWhole(file, bytes.data(), size)) {
+    problem = errno != 0 ? std::strerror(errno) : "could not be read whole";
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace rk

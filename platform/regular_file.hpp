@@ -12,7 +12,7 @@ namespace rk {
 // Largest file each kind of reader takes; far above any real game's files.
 constexpr uint64_t kScenarioFileLimit = 16ull << 20;
 constexpr uint64_t kPictureFileLimit = 64ull << 20;
-constexpr uint64_t kWaveFileLimit = 512ull << 20;
+constexpr uint64_t kWaveFileLimit = 1ull << 30;
 constexpr uint64_t kSaveSlotFileLimit = 64ull << 10;
 constexpr uint64_t kRegistryExportLimit = 64ull << 20;
 
@@ -48,5 +48,10 @@ FileDescriptor openForAppending(const std::string& path, std::string& problem);
 
 // Reads the whole of an open file of `size` bytes; false on a short read.
 bool readWhole(const FileDescriptor& file, void* buffer, uint64_t size);
+
+// Opens path as openForReading does and reads all of it into bytes; false
+// with a short English reason in `problem` when it cannot.
+bool readRegularFile(const std::string& path, uint64_t limit, std::string& bytes,
+                     std::string& problem);
 
 }  // namespace rk

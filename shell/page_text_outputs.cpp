@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/context.hpp"
+#include "platform/regular_file.hpp"
 
 namespace rk {
 namespace {
@@ -18,12 +19,17 @@ struct FileCloser {
 using File = std::shared_ptr<std::FILE>;
 
 // Opened once for appending; nullptr (after one warning) when it cannot be.
+// A named pipe or a device is refused at once rather than waited on.
 File openTextLog(const char* path) {
-  std::FILE* file = std::fopen(path, "a");
+  std::string problem;
+  FileDescriptor descriptor = openForAppending(path, problem);
+  std::FILE* file = descriptor.isOpen() ? fdopen(descriptor.get(), "a") : nullptr;
   if (!file) {
-    std::fprintf(stderr, "rinkaden: cannot open the text log %s: %s\n", path, std::strerror(errno));
+    if (problem.empty()) problem = std::strerror(errno);
+    std::fprintf(stderr, "rinkaden: cannot open the text log %s: %s\n", path, problem.c_str());
     return nullptr;
   }
+  descriptor.release();
   return File(file, FileCloser());
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/dib_format.hpp"
+#include "platform/regular_file.hpp"
 #include "resources/messages.hpp"
 #include "tests/graphics/screen_fixture.hpp"
 #include "tools/common/mag_writer.hpp"
@@ -408,7 +409,7 @@ TEST_F(MagTest, AllocDibSizesItsHeaderTableAndRows) {
 TEST_F(MagTest, FileLengthKeepsTheReadPosition) {
   writeFile("ten.bin", std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   InputFile file;
-  ASSERT_TRUE(file.open("ten.bin"));
+  ASSERT_TRUE(file.open("ten.bin", kPictureFileLimit));
   uint8_t first[3];
   ASSERT_TRUE(file.read(first, 3));
   EXPECT_EQ(FileLength(file), 10);

@@ -22,12 +22,12 @@ TEST(StoryFiles, BackslashSeparatesFoldersAndCaseIsIgnoredWhenNeeded) {
   test::ScopedCurrentDir cwd(dir.path());
 
   InputFile file;
-  EXPECT_TRUE(file.open("hcg\\Event12.bmp"));
+  EXPECT_TRUE(file.open("hcg\\Event12.bmp", kScenarioFileLimit));
   EXPECT_EQ(file.size(), 1);
-  EXPECT_TRUE(file.open("seen0.snr"));
-  EXPECT_FALSE(file.open("hcg\\Event13.bmp"));
-  EXPECT_FALSE(file.open("hcg"));  // a folder is not a file
-  EXPECT_FALSE(file.open(""));
+  EXPECT_TRUE(file.open("seen0.snr", kScenarioFileLimit));
+  EXPECT_FALSE(file.open("hcg\\Event13.bmp", kScenarioFileLimit));
+  EXPECT_FALSE(file.open("hcg", kScenarioFileLimit));  // a folder is not a file
+  EXPECT_FALSE(file.open("", kScenarioFileLimit));
 }
 
 TEST(StoryFiles, NamesMustStayInsideTheStoryFolder) {
@@ -88,12 +88,48 @@ TEST(RegularFiles, OnlyRegularFilesWithinTheLimitOpen) {
   EXPECT_TRUE(log.isOpen()) << problem;
 }
 
+// A story's reader opens only names inside the story folder, even when the
+// file is there (on disk or in memory), and only files within its limit.
+TEST(StoryFiles, InputFileRefusesNamesOutsideTheStoryAndFilesOverTheLimit) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "story" / "bg");
+  std::ofstream(dir.path() / "outside.snr") << "secret";
+  std::ofstream(dir.path() / "story" / "seen1.snr") << "12345";
+  test::ScopedCurrentDir cwd(dir.path() / "story");
+  setMemoryFile("../held.snr", {'x'});
+  setMemoryFile("big.snr", std::vector<uint8_t>(11, 'x'));
+
+  struct Case {
+    std::string name;
+    uint64_t limit;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"seen1.snr", 5, true},
+      {"seen1.snr", 4, false},
+      {"bg\\..\\seen1.snr", 100, false},
+      {"..\\outside.snr", 100, false},
+      {"../outside.snr", 100, false},
+      {(dir.path() / "outside.snr").string(), 100, false},
+      {"../held.snr", 100, false},
+      {"big.snr", 11, true},
+      {"big.snr", 10, false},
+  };
+  InputFile file;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " within " + std::to_string(c.limit));
+    EXPECT_EQ(file.open(c.name, c.limit), c.opens);
+    EXPECT_EQ(file.isOpen(), c.opens);
+  }
+  clearMemoryFiles();
+}
+
 TEST(StoryFiles, ShortReadFails) {
   test::TempDir dir;
   std::ofstream(dir.path() / "a.snr") << "abc";
   test::ScopedCurrentDir cwd(dir.path());
   InputFile file;
-  ASSERT_TRUE(file.open("a.snr"));
+  ASSERT_TRUE(file.open("a.snr", kScenarioFileLimit));
   char buffer[8];
   EXPECT_FALSE(file.read(buffer, 4));
 }
@@ -108,21 +144,21 @@ TEST(StoryFiles, MemoryFilesComeFirstAndReadLikeFiles) {
   setMemoryFile("empty.snr", {});
 
   InputFile file;
-  ASSERT_TRUE(file.open("a.snr"));
+  ASSERT_TRUE(file.open("a.snr", kScenarioFileLimit));
   EXPECT_TRUE(file.isOpen());
   EXPECT_EQ(file.size(), 3);
   char bytes[4] = {};
   EXPECT_TRUE(file.read(bytes, 2));
   EXPECT_EQ(std::string(bytes, 2), "me");
   EXPECT_FALSE(file.read(bytes, 2));  // one byte left
-  EXPECT_TRUE(file.open("empty.snr"));
+  EXPECT_TRUE(file.open("empty.snr", kScenarioFileLimit));
   EXPECT_EQ(file.size(), 0);
-  EXPECT_FALSE(file.open("A.SNR") && file.size() == 3);  // the exact name only
+  EXPECT_FALSE(file.open("A.SNR", kScenarioFileLimit) && file.size() == 3);  // the exact name only
 
   clearMemoryFiles();
-  ASSERT_TRUE(file.open("a.snr"));
+  ASSERT_TRUE(file.open("a.snr", kScenarioFileLimit));
   EXPECT_EQ(file.size(), 4);
-  EXPECT_FALSE(file.open("empty.snr"));
+  EXPECT_FALSE(file.open("empty.snr", kScenarioFileLimit));
 }
 
 }  // namespace

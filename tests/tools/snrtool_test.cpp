@@ -242,6 +242,10 @@ void expectFindings(const LintCase (&cases)[N]) {
   }
 }
 
+std::string nukiShow(int32_t x, int32_t y, const std::string& file) {
+  return Scenario().command(6).integer(x).integer(y).name(file).str();
+}
+
 TEST(SnrLint, FindsWhatMakesTheEngineMisbehave) {
   const std::string name19 = "abcdefghijklmno.snr";
   const LintCase cases[] = {
@@ -267,6 +271,13 @@ TEST(SnrLint, FindsWhatMakesTheEngineMisbehave) {
        {"offset 0: @Jump names \"seen2.snr\", but there is no such file",
         "offset 66: @Choice names \"seen3.snr\"", "offset 85: @BgShow names \"back\\\\none.bmp\"",
         "offset 163: @EventShow names \"hcg\\\\Event3.bmp\""}},
+      {"names that leave the story folder",
+       Scenario().jump("b\\..\\..\\o.snr").bgShow(0, 0, "/dev/zero", 0).musicLoop("..\\bgm.wav").str() +
+           nukiShow(0, 0, "../nuki.bmp"),
+       {"offset 0: @Jump names \"b\\\\..\\\\..\\\\o.snr\", which leaves the story folder",
+        "offset 66: @BgShow names \"/dev/zero\", which leaves the story folder",
+        "offset 144: @MusicLoop names \"..\\\\bgm.wav\", which leaves the story folder",
+        "offset 214: @NukiShow names \"../nuki.bmp\", which leaves the story folder"}},
       {"names too long", Scenario().jump(name19 + "x").musicLoop(std::string(20, 'm')).str(),
        {"offset 0: @Jump: the scenario file name \"abcdefghijklmno.snrx\" is 20 bytes; the engine keeps at most 19",
         "offset 0: @Jump names", "offset 66: @MusicLoop: the music name", "offset 66: @MusicLoop names"}},
@@ -286,10 +297,6 @@ TEST(SnrLint, FindsWhatMakesTheEngineMisbehave) {
       {"text in a later scenario", Scenario().text("a").str(), {}, false},
   };
   expectFindings(cases);
-}
-
-std::string nukiShow(int32_t x, int32_t y, const std::string& file) {
-  return Scenario().command(6).integer(x).integer(y).name(file).str();
 }
 
 // Numbers the engine's tables have no entry for, and overlays that the

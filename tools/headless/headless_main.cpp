@@ -1,17 +1,18 @@
 // rinkaden-headless: runs the game's entry function on the headless backend.
 //
-// Exit status: 0 when the engine returned, 2 on a usage error, 3 when the
+// Exit status: 0 when the engine returned, 1 on any other failure, 2 on a
+// usage error (an input file that cannot be read included), 3 when the
 // virtual time limit passed.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/cp932_text.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/regular_file.hpp"
 #include "shell/entry.hpp"
 #include "tools/headless/command_line.hpp"
 
@@ -20,15 +21,17 @@ namespace fs = std::filesystem;
 namespace rk::headless {
 namespace {
 
+constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitTimeLimit = 3;
+// An input script is a few lines a page; this is far more than any needs.
+constexpr uint64_t kInputFileLimit = 16ull << 20;
 
 std::vector<InputAction> readInput(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageError("cannot read the input file " + path);
-  std::ostringstream text;
-  text << file.rdbuf();
-  const InputScript script = parseInputScript(text.str());
+  std::string text, problem;
+  if (!readRegularFile(path, kInputFileLimit, text, problem))
+    throw UsageError(path + ": " + problem);
+  const InputScript script = parseInputScript(text);
   if (!script.ok())
     throw UsageError(path + ":" + std::to_string(script.errorLine) + ": " + script.error);
   return script.actions;
@@ -121,5 +124,8 @@ int main(int argc, char** argv) {
   } catch (const UsageError& e) {
     std::cerr << "rinkaden-headless: " << e.what() << "\n" << usageText();
     return kExitUsage;
+  } catch (const std::exception& e) {
+    std::cerr << "rinkaden-headless: " << e.what() << "\n";
+    return kExitFailure;
   }
 }

@@ -5,12 +5,12 @@
 // Exit status: 0 when every slot found was imported, 1 when something was
 // refused or could not be written, 2 on a usage error.
 #include <cstring>
-#include <fstream>
+#include <exception>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/regular_file.hpp"
 #include "platform/settings_store.hpp"
 #include "tools/import_saves/registry_export.hpp"
 
@@ -51,12 +51,12 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
 }
 
 int run(const Arguments& arguments) {
-  std::ifstream in(arguments.file, std::ios::binary);
-  if (!in) {
-    std::cerr << "rinkaden-import-saves: cannot read " << arguments.file << "\n";
+  std::string bytes, problem;
+  if (!rk::readRegularFile(arguments.file, rk::kRegistryExportLimit, bytes, problem)) {
+    std::cerr << "rinkaden-import-saves: " << arguments.file << ": " << problem << "\n";
     return 1;
   }
-  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<uint8_t> file(bytes.begin(), bytes.end());
   const rk::registry::RegistryKeyValues found = rk::registry::readRegistryKey(file, kRegistryKey);
   for (const std::string& warning : found.warnings)
     std::cerr << arguments.file << ": " << warning << " (skipped)\n";
@@ -124,5 +124,10 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
-  return run(arguments);
+  try {
+    return run(arguments);
+  } catch (const std::exception& e) {
+    std::cerr << "rinkaden-import-saves: " << arguments.file << ": " << e.what() << "\n";
+    return 1;
+  }
 }

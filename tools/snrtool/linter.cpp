@@ -4,13 +4,13 @@
 #include <array>
 #include <cctype>
 #include <climits>
-#include <fstream>
 #include <map>
 #include <set>
 
 #include "engine/command_table.hpp"
 #include "engine/context.hpp"
 #include "platform/files.hpp"
+#include "platform/regular_file.hpp"
 #include "tools/snrtool/command_layout.hpp"
 #include "tools/snrtool/scenario_pieces.hpp"
 #include "tools/snrtool/script_chars.hpp"
@@ -172,10 +172,16 @@ class Linter {
   // The overlay loader refuses a picture that reaches past the right or
   // bottom edge; one that starts left of or above the screen is cut.
   void checkOverlayPlace(const Piece& piece, int32_t x, int32_t y, const std::string& name) {
-    std::ifstream file(resolveStoryPath((folder_ / name).string()), std::ios::binary);
+    // Missing and refused files are reported on their own; damaged ones are
+    // the loader's business.
+    if (!isNameInsideStory(name)) return;
+    std::string problem;
+    const FileDescriptor file = openForReading(resolveStoryPath((folder_ / name).string()),
+                                               kPictureFileLimit, problem);
     std::array<char, 26> header{};  // up to the info header's width and height
-    if (!file.read(header.data(), std::streamsize(header.size())) || header[0] != 'B' || header[1] != 'M')
-      return;  // missing files are reported on their own; damaged ones are the loader's business
+    if (!file.isOpen() || !readWhole(file, header.data(), header.size()) || header[0] != 'B' ||
+        header[1] != 'M')
+      return;
     const std::string_view bytes(header.data(), header.size());
     const int64_t width = readInt32(bytes, 18), height = readInt32(bytes, 22);
     if (int64_t(x) + width > kScreenWidth || int64_t(y) + height > kScreenHeight || x < 0 || y < 0)
@@ -220,6 +226,12 @@ class Linter {
   // Looked up as the engine does: "\" separates folders, case is ignored
   // where the exact name is missing.
   void checkFile(const Piece& piece, const std::string& name) {
+    if (!name.empty() && !isNameInsideStory(name)) {
+      report(piece.offset, commandName(piece.command) + " names " + quoteBytes(name) +
+                               ", which leaves the story folder (an absolute name or a \"..\" "
+                               "part): the engine does not open it");
+      return;
+    }
     std::error_code error;
     if (!name.empty() &&
         std::filesystem::is_regular_file(resolveStoryPath((folder_ / name).string()), error))

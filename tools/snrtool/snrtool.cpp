@@ -11,10 +11,10 @@
 #include <iostream>
 #include <iterator>
 #include <strings.h>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/regular_file.hpp"
 #include "tools/snrtool/assembler.hpp"
 #include "tools/snrtool/disassembler.hpp"
 #include "tools/snrtool/linter.hpp"
@@ -29,15 +29,12 @@ struct FileError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Scripts and scenario files alike: a script is no larger than its scenario.
 std::string readFile(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_directory(path, error)) throw FileError(path + " is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError("cannot read " + path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) throw FileError("cannot read " + path);
-  return bytes.str();
+  std::string bytes, problem;
+  if (!rk::readRegularFile(path, rk::kScenarioFileLimit, bytes, problem))
+    throw FileError(path + ": " + problem);
+  return bytes;
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
@@ -131,7 +128,7 @@ int main(int argc, char** argv) {
     if (asmCommand->parsed()) return runAsm(asmIn, asmOut);
     if (disCommand->parsed()) return runDis(disIn, disOut);
     return runLint(lintFiles);
-  } catch (const FileError& e) {
+  } catch (const std::exception& e) {
     std::cerr << "snrtool: " << e.what() << "\n";
     return kExitUsage;
   }

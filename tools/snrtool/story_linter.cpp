@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <deque>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <strings.h>
 
 #include "platform/files.hpp"
+#include "platform/regular_file.hpp"
 
 namespace rk::snr {
 namespace {
@@ -16,11 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string readScenarioFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (!in || in.bad()) throw std::runtime_error("cannot read " + path.string());
-  return bytes.str();
+  std::string bytes, problem;
+  if (!readRegularFile(path.string(), kScenarioFileLimit, bytes, problem))
+    throw std::runtime_error(path.string() + ": " + problem);
+  return bytes;
 }
 
 bool isFirstScenario(const fs::path& file) {
@@ -65,6 +63,7 @@ std::vector<StoryFinding> lintStoryFolder(const fs::path& folder) {
     const fs::path file = next.front();
     next.pop_front();
     for (const std::string& target : scenarioFileTargets(scenarios[file])) {
+      if (!isNameInsideStory(target)) continue;  // reported by the scenario's own lint
       const fs::path targetFile = fileNamed(target);
       if (scenarios.contains(targetFile) && !reached[targetFile]) {
         reached[targetFile] = true;
