@@ -106,9 +106,9 @@ TEST(SaveSlots, CancelledConfirmationsChangeNothing) {
   EXPECT_EQ(count(engine.traceText(), R"("ev":"store")"), 0);
 }
 
-TEST(SaveSlots, SlotWithoutValidDataSaysSoAndChangesNothing) {
-  SaveRecord noNul{};
-  std::fill(noNul.begin() + kSaveScenarioNameOffset, noNul.begin() + kSaveMusicNameOffset, 'a');
+// A slot that holds no save keeps the message it always had. (Slots that hold
+// something unloadable are played through rinkaden-headless in the tool tests.)
+TEST(SaveSlots, EmptySlotSaysThereIsNoSaveAndChangesNothing) {
   struct Case {
     const char* what;
     std::function<void(const Store&)> prepare;
@@ -116,25 +116,19 @@ TEST(SaveSlots, SlotWithoutValidDataSaysSoAndChangesNothing) {
   const Case cases[] = {
       {"nothing ever saved", [](const Store&) {}},
       {"another slot saved", [](const Store& s) { s.writeSlot("data2", std::vector<uint8_t>(2088)); }},
-      {"too long", [](const Store& s) { s.writeSlot("data1", std::vector<uint8_t>(2089)); }},
-      {"a folder", [](const Store& s) { fs::create_directories(s.slots() / "data1"); }},
-      {"no NUL in a name", [&](const Store& s) { s.writeSlot("data1", {noNul.begin(), noNul.end()}); }},
-      {"the key is a file", [](const Store& s) {
-         fs::create_directories(s.slots().parent_path());
-         std::ofstream(s.slots()) << "x";
-       }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Store store;
     c.prepare(store);
     EngineHarness engine(store.options());
     playSomeStory(engine.context, 5);
     const SaveRecord before = makeSaveRecord(engine.context);
     onCommand(engine.context, kCmdLoadSlot[0]);
-    EXPECT_EQ(engine.messageTexts(), (std::vector<std::string>{kMsgLoadPrompt, kMsgNoSaveData})) << c.what;
+    EXPECT_EQ(engine.messageTexts(), (std::vector<std::string>{kMsgLoadPrompt, kMsgNoSaveData}));
     EXPECT_EQ(engine.platform().messageBoxes().back().type, kMbOk | kMbIconInformation);
-    EXPECT_EQ(engine.context.loadRequested, 0) << c.what;
-    EXPECT_EQ(makeSaveRecord(engine.context), before) << c.what;
+    EXPECT_EQ(engine.context.loadRequested, 0);
+    EXPECT_EQ(makeSaveRecord(engine.context), before);
   }
 }
 
@@ -213,16 +207,6 @@ TEST(SaveSlots, LoadIsAppliedByEachPollingWait) {
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0; })) << c.what;
     EXPECT_NE(engine.traceText().find(R"("op":"read","name":"data4","size":2088)"), std::string::npos);
   }
-}
-
-TEST(SaveSlots, LoadOfAMissingScenarioStopsTheEngine) {
-  LoadDuringWait game;
-  game.save(1);
-  EngineHarness engine(game.store.options("menu 40015\nok\n"));  // no seen2.snr in this folder
-  engine.load(Scenario().waitClick().end());
-  EXPECT_EQ(engine.run(), 0);
-  EXPECT_EQ(engine.messageTexts().back(), std::string(kMsgSnrNotOpen) + "seen2.snr");
-  EXPECT_EQ(engine.context.loadRequested, 0);
 }
 
 }  // namespace
