@@ -146,25 +146,27 @@ TEST(HeadlessStore, SlotThatCannotBeLoadedIsExplainedAndTheGameGoesOn) {
       std::cout << "[ SKIPPED  ] " << c.what << ": cannot be staged here\n";
       continue;
     }
-    ASSERT_EQ(game.run(), 0);
-    std::vector<nlohmann::json> told;
+    EXPECT_EQ(game.run(), 0);
+    // The game in play went on where it was, its flags its own.
+    const std::vector<nlohmann::json> ends = game.events("end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["scenario"], "seen0.snr");
+    EXPECT_EQ(ends[0]["flags"][0], 0);
+    EXPECT_EQ(ends[0]["flags"][1], 7);
+    EXPECT_EQ(ends[0]["flags"][2], 9);
+    EXPECT_EQ(ends[0]["flags"][3], 0);
+
+    std::vector<std::string> told;
     for (const nlohmann::json& box : game.events("msgbox"))
-      if (box["type"] == 0x40 && box["text"] != "シナリオ終端まで処理をしました。") told.push_back(box);
-    ASSERT_EQ(told.size(), 1u);
-    const std::string text = told[0]["text"];
+      if (box["type"] == 0x40 && box["text"] != "シナリオ終端まで処理をしました。") told.push_back(box["text"]);
+    EXPECT_EQ(told.size(), 1u);
+    const std::string text = told.empty() ? "" : told[0];
     if (c.reason.empty()) {
       EXPECT_EQ(text, c.says);
     } else {
       EXPECT_EQ(text.rfind(c.says, 0), 0u) << text;
       EXPECT_NE(text.find(c.reason, c.says.size()), std::string::npos) << text;
     }
-    // The game in play went on where it was, its flags its own.
-    const nlohmann::json end = game.events("end").at(0);
-    EXPECT_EQ(end["scenario"], "seen0.snr");
-    EXPECT_EQ(end["flags"][0], 0);
-    EXPECT_EQ(end["flags"][1], 7);
-    EXPECT_EQ(end["flags"][2], 9);
-    EXPECT_EQ(end["flags"][3], 0);
     EXPECT_EQ(game.events("clickwait").size(), 1u);
   }
 
