@@ -25,10 +25,10 @@ const int kCleanedSignals[] = {SIGTERM, SIGINT};
 
 // Removes a folder tree with calls that are safe in a signal handler (no
 // allocation, no locks): entries are unlinked as they are listed, and the
-// listing starts again until the folder is empty, since unlinking while
-// listing may skip some.
-void removeTreeAt(int parent, const char* name, int depth) {
-  if (depth > 8) return;  // far deeper than any store
+// listing starts again while a pass removed something, since unlinking while
+// listing may skip entries. True when the folder is gone.
+bool removeTreeAt(int parent, const char* name, int depth) {
+  if (depth > 8) return false;  // far deeper than any store
   const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder >= 0) {
     alignas(dirent64) char entries[2048];
@@ -42,14 +42,16 @@ void removeTreeAt(int parent, const char* name, int depth) {
           at += entry->d_reclen;
           const char* entryName = entry->d_name;
           if (std::strcmp(entryName, ".") == 0 || std::strcmp(entryName, "..") == 0) continue;
-          if (::unlinkat(folder, entryName, 0) != 0 && errno == EISDIR) removeTreeAt(folder, entryName, depth + 1);
-          removed = true;
+          if (::unlinkat(folder, entryName, 0) == 0)
+            removed = true;
+          else if (errno == EISDIR && removeTreeAt(folder, entryName, depth + 1))
+            removed = true;
         }
       }
     }
     ::close(folder);
   }
-  ::unlinkat(parent, name, AT_REMOVEDIR);
+  return ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
 void removeTemporaryStoreAndDie(int signal) {
