@@ -6,7 +6,13 @@
 // is vask/Rinkaden/. Each value is one file holding exactly its bytes. Values
 // are written atomically (a temporary file in the same folder, written whole,
 // flushed, renamed over the old one, the folder flushed), so a crash, a kill or
-// a full disk in the middle of a write leaves the earlier value whole.
+// a full disk in the middle of a write leaves the earlier value whole. A
+// temporary file that such a cut left behind (".data4.Xy12Ab") is removed the
+// next time the key is opened.
+//
+// The folders below the root are opened one by one without following links,
+// and each must be the user's own and closed to others' writes: a store in a
+// shared folder cannot be steered elsewhere by another user.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,5 @@
 #include "save/save_record.hpp"
 
-#include <algorithm>
 #include <cstring>
 
 #include "engine/context.hpp"
@@ -37,17 +36,13 @@ SaveRecord makeSaveRecord(const EngineContext& context) {
 }
 
 bool readSaveRecord(std::span<const uint8_t> stored, EngineContext& context) {
-  if (stored.size() > kSaveRecordSize) return false;
-  // The live fields with the stored bytes over their start, checked whole
-  // before any of it reaches the context.
-  SaveRecord merged = makeSaveRecord(context);
-  std::copy(stored.begin(), stored.end(), merged.begin());
-  if (!holdsNul(merged.data() + kSaveScenarioNameOffset) || !holdsNul(merged.data() + kSaveMusicNameOffset))
+  if (stored.size() != kSaveRecordSize) return false;
+  if (!holdsNul(stored.data() + kSaveScenarioNameOffset) || !holdsNul(stored.data() + kSaveMusicNameOffset))
     return false;
-  getInt32s(merged.data() + kSaveFlagsOffset, context.flags);
-  getInt32s(merged.data() + kSaveEventSeenOffset, context.eventSeen);
-  std::memcpy(context.scenarioName, merged.data() + kSaveScenarioNameOffset, kNameFieldSize);
-  std::memcpy(context.musicName, merged.data() + kSaveMusicNameOffset, kNameFieldSize);
+  getInt32s(stored.data() + kSaveFlagsOffset, context.flags);
+  getInt32s(stored.data() + kSaveEventSeenOffset, context.eventSeen);
+  std::memcpy(context.scenarioName, stored.data() + kSaveScenarioNameOffset, kNameFieldSize);
+  std::memcpy(context.musicName, stored.data() + kSaveMusicNameOffset, kNameFieldSize);
   return true;
 }
 

@@ -26,10 +26,9 @@ using SaveRecord = std::array<uint8_t, kSaveRecordSize>;
 
 SaveRecord makeSaveRecord(const EngineContext& context);
 
-// Reads a stored record into the story fields. A shorter record replaces only
-// the first bytes and the rest keep their values. Returns false, and changes
-// nothing, when the record is longer than kSaveRecordSize or when either name
-// field of the result holds no NUL.
+// Reads a stored record into the story fields. Returns false, and changes
+// nothing, unless the record is exactly kSaveRecordSize bytes and both name
+// fields hold a NUL. (checkSaveRecord says whether it can be loaded.)
 bool readSaveRecord(std::span<const uint8_t> stored, EngineContext& context);
 
 }  // namespace rk

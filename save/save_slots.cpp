@@ -6,6 +6,7 @@
 #include "platform/settings_store.hpp"
 #include "resources/messages.hpp"
 #include "save/save_record.hpp"
+#include "save/save_record_check.hpp"
 
 namespace rk {
 namespace {
@@ -18,6 +19,37 @@ void tellSaveFailed(EngineContext& context, const StoreResult& why) {
 
 void tellNoSaveData(EngineContext& context) {
   showMessage(context, kMsgNoSaveData, kMbOk | kMbIconInformation);
+}
+
+// Why a slot is not loaded, in the box the load has always used: a line that
+// says what is wrong, then the size, the reason or the name in question.
+void tellNotLoaded(EngineContext& context, const char* what, const std::string& detail) {
+  showMessage(context, std::string(what) + "\n" + detail, kMbOk | kMbIconInformation);
+}
+
+void tellUnreadable(EngineContext& context, const StoreResult& why) {
+  tellNotLoaded(context, kMsgLoadUnreadable, cp932FromUtf8(why.error));
+}
+
+void tellWrongSize(EngineContext& context, size_t size) {
+  tellNotLoaded(context, kMsgLoadWrongSize, std::to_string(size) + kMsgLoadSizeUnit);
+}
+
+void tellRefused(EngineContext& context, const SaveRecordCheck& check) {
+  switch (check.fault) {
+    case SaveRecordFault::None:
+      return;
+    case SaveRecordFault::WrongSize:
+      return tellWrongSize(context, check.size);
+    case SaveRecordFault::NameNotEnded:
+    case SaveRecordFault::NoScenarioName:
+      showMessage(context, kMsgLoadBroken, kMbOk | kMbIconInformation);
+      return;
+    case SaveRecordFault::NameOutsideStory:
+      return tellNotLoaded(context, kMsgLoadNameOutside, check.name);
+    case SaveRecordFault::ScenarioMissing:
+      return tellNotLoaded(context, kMsgLoadScenarioMissing, check.name);
+  }
 }
 
 }  // namespace
@@ -41,12 +73,26 @@ void saveSlot(EngineContext& context, const char* valueName) {
 void loadSlot(EngineContext& context, const char* valueName) {
   if (showMessage(context, kMsgLoadPrompt, kMbOkCancel | kMbIconQuestion) != kIdOk) return;
   SettingsStore& store = context.window->settingsStore();
-  const std::unique_ptr<SettingsKey> key = store.openKey(saveKeyPath(context), nullptr);
-  if (!key) return tellNoSaveData(context);
+  StoreResult result;
+  const std::unique_ptr<SettingsKey> key = store.openKey(saveKeyPath(context), &result);
+  if (!key) return result.status == StoreStatus::NotFound ? tellNoSaveData(context) : tellUnreadable(context, result);
   SaveRecord stored{};
-  const StoreResult result = key->queryValue(valueName, stored);
-  if (!result.ok() || !readSaveRecord(std::span(stored.data(), result.size), context))
-    return tellNoSaveData(context);
+  result = key->queryValue(valueName, stored);
+  switch (result.status) {
+    case StoreStatus::NotFound:
+      return tellNoSaveData(context);
+    case StoreStatus::TooLarge:
+      return tellWrongSize(context, result.size);
+    case StoreStatus::Failed:
+      return tellUnreadable(context, result);
+    case StoreStatus::Ok:
+      break;
+  }
+  // Checked whole before any of it reaches the story fields.
+  const std::span<const uint8_t> record(stored.data(), result.size);
+  const SaveRecordCheck check = checkSaveRecord(record);
+  if (!check.ok()) return tellRefused(context, check);
+  readSaveRecord(record, context);
   context.loadRequested = 1;
 }
 

@@ -16,8 +16,10 @@ std::string saveKeyPath(const EngineContext& context);
 void saveSlot(EngineContext& context, const char* valueName);
 
 // Asks, then reads the slot into the story fields and sets loadRequested; the
-// engine applies the load at its next polling wait. A slot without valid data
-// changes nothing.
+// engine applies the load at its next polling wait. A slot that cannot be
+// loaded (not a whole record, unreadable, a name outside the story, a scenario
+// file that does not open) changes nothing: the player is told why and the
+// game in play goes on.
 void loadSlot(EngineContext& context, const char* valueName);
 
 }  // namespace rk

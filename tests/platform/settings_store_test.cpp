@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -129,6 +131,121 @@ TEST(SettingsStore, ReadOnlyFolderKeepsTheOldValue) {
   EXPECT_EQ(result.status, StoreStatus::Failed);
   EXPECT_EQ(fileText(folder / "data1"), "old");
   EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"data1"});
+}
+
+// A save killed between making its temporary file and renaming it leaves the
+// file behind; the next opening of the key removes such files, and only them.
+TEST(SettingsStore, OpeningTheKeyRemovesTemporariesThatACutShortSaveLeft) {
+  TempDir root;
+  const fs::path folder = root.path() / "vask" / "Rinkaden";
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::owner_all);
+  for (const char* stale : {".data1.Ab12Cd", ".data7.zzzzzz", ".data12.000000"})
+    std::ofstream(folder / stale) << "half a save";
+  const std::vector<std::string> kept = {".data1.Ab12C", ".data1.Ab12Cd.x", ".dataX.Ab12Cd", ".other.Ab12Cd",
+                                         "data1", "data1.Ab12Cd", "notes.txt"};
+  for (const std::string& name : kept) std::ofstream(folder / name) << "keep";
+  fs::create_directory(folder / ".data2.Ab12Cd");  // a folder is never ours
+
+  struct Case {
+    const char* what;
+    bool create;
+  };
+  for (const Case& c : {Case{"opened", false}, Case{"created", true}}) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(folder / ".data3.Q1w2E3") << "half a save";
+    auto store = makeFolderSettingsStore(root.path());
+    StoreResult result;
+    auto key = c.create ? store->createKey(kKey, &result) : store->openKey(kKey, &result);
+    ASSERT_TRUE(key) << result.error;
+    std::vector<std::string> expected = kept;
+    expected.push_back(".data2.Ab12Cd");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folderEntries(folder), expected);
+  }
+}
+
+// When the store's folder is shared, nothing below it may lead elsewhere: no
+// folder reached through a link, owned by someone else or writable by others.
+TEST(SettingsStore, FoldersThatOthersControlAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<bool(const fs::path& root)> stage;  // false: cannot be staged here
+    const char* says;
+  };
+  const Case cases[] = {
+      {"key folder is a link",
+       [](const fs::path& root) {
+         fs::create_directories(root / "vask");
+         fs::create_directories(root / "elsewhere");
+         fs::create_directory_symlink(root / "elsewhere", root / "vask" / "Rinkaden");
+         return true;
+       },
+       "symbolic link"},
+      {"parent folder is a link",
+       [](const fs::path& root) {
+         fs::create_directories(root / "elsewhere" / "Rinkaden");
+         fs::create_directory_symlink(root / "elsewhere", root / "vask");
+         return true;
+       },
+       "symbolic link"},
+      {"group can write",
+       [](const fs::path& root) {
+         fs::create_directories(root / "vask" / "Rinkaden");
+         return ::chmod((root / "vask" / "Rinkaden").c_str(), 0770) == 0;
+       },
+       "mode 0770"},
+      {"others can write the parent",
+       [](const fs::path& root) {
+         fs::create_directories(root / "vask" / "Rinkaden");
+         return ::chmod((root / "vask").c_str(), 0757) == 0;
+       },
+       "mode 0757"},
+      {"another user's folder",
+       [](const fs::path& root) {
+         fs::create_directories(root / "vask" / "Rinkaden");
+         // Only root can give a folder away; anyone else cannot stage this.
+         return ::geteuid() == 0 && ::chown((root / "vask").c_str(), 65534, 65534) == 0;
+       },
+       "belongs to another user"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    if (!c.stage(root.path())) {
+      std::cout << "[ SKIPPED  ] " << c.what << ": cannot be staged here\n";
+      continue;
+    }
+    auto store = makeFolderSettingsStore(root.path());
+    StoreResult result;
+    EXPECT_FALSE(store->createKey(kKey, &result));
+    EXPECT_EQ(result.status, StoreStatus::Failed);
+    EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+    EXPECT_FALSE(store->openKey(kKey, &result));
+    EXPECT_EQ(result.status, StoreStatus::Failed);
+    EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+    EXPECT_FALSE(fs::exists(root.path() / "elsewhere" / "Rinkaden" / "data1"));
+    EXPECT_FALSE(fs::exists(root.path() / "elsewhere" / "data1"));
+  }
+}
+
+// A slot that is a link is not read through it, and a save replaces the link,
+// never the file it points at.
+TEST(SettingsStore, ValueThatIsALinkIsNeitherReadNorWrittenThrough) {
+  TempDir root;
+  auto store = makeFolderSettingsStore(root.path());
+  auto key = store->createKey(kKey, nullptr);
+  ASSERT_TRUE(key);
+  const fs::path folder = root.path() / "vask" / "Rinkaden";
+  std::ofstream(root.path() / "private") << "someone's file";
+  fs::create_symlink(root.path() / "private", folder / "data1");
+  std::vector<uint8_t> buffer(16);
+  const StoreResult read = key->queryValue("data1", buffer);
+  EXPECT_EQ(read.status, StoreStatus::Failed);
+  EXPECT_NE(read.error.find("symbolic link"), std::string::npos) << read.error;
+  EXPECT_TRUE(key->setValue("data1", bytesOf("save")).ok());
+  EXPECT_EQ(fileText(root.path() / "private"), "someone's file");
+  EXPECT_EQ(fileText(folder / "data1"), "save");
 }
 
 // The disk fills (or the program dies) part of the way through a write.

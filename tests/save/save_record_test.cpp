@@ -40,59 +40,37 @@ TEST(SaveRecord, FieldsLieAtTheirOffsetsLittleEndian) {
   EXPECT_EQ(makeSaveRecord(context), handMadeRecord());
 }
 
-TEST(SaveRecord, ShorterRecordReplacesOnlyItsFirstBytes) {
-  struct Case {
-    size_t length;
-    int32_t flag0, flag255, event0;
-    const char* scenario;
-  };
-  const Case cases[] = {
-      {0, 5, 6, 1, "seen0snr"},                   // nothing replaced
-      {4, 0x12345678, 6, 1, "seen0snr"},          // the first flag only
-      {1024, 0x12345678, -2, 1, "seen0snr"},      // all flags
-      {2053, 0x12345678, -2, 0, "seen3snr"},      // "seen3" over the start of the old name
-  };
-  for (const Case& c : cases) {
-    EngineContext context;
-    context.flags[0] = 5;
-    context.flags[255] = 6;
-    context.eventSeen[0] = 1;
-    storeNameField(context.scenarioName, "seen0snr");
-    storeNameField(context.musicName, "old.wav");
-    const SaveRecord record = handMadeRecord();
-    EXPECT_TRUE(readSaveRecord(std::span(record.data(), c.length), context)) << c.length;
-    EXPECT_EQ(context.flags[0], c.flag0) << c.length;
-    EXPECT_EQ(context.flags[255], c.flag255) << c.length;
-    EXPECT_EQ(context.eventSeen[0], c.event0) << c.length;
-    EXPECT_EQ(readNameField(context.scenarioName), c.scenario) << c.length;
-    EXPECT_EQ(readNameField(context.musicName), "old.wav") << c.length;
-  }
-}
-
-TEST(SaveRecord, LongerRecordOrNameWithoutNulChangesNothing) {
-  std::vector<std::vector<uint8_t>> bad;
+// Only a whole record with both names ended reaches the story fields; any
+// other leaves them exactly as they were.
+TEST(SaveRecord, AnythingButAWholeRecordChangesNothing) {
   const SaveRecord good = handMadeRecord();
+  auto cut = [&](size_t length) { return std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(length)); };
   std::vector<uint8_t> longer(good.begin(), good.end());
   longer.push_back(0);
-  bad.push_back(longer);
-  for (size_t field : {kSaveScenarioNameOffset, kSaveMusicNameOffset}) {
-    std::vector<uint8_t> noNul(good.begin(), good.end());
-    std::memset(&noNul[field], 'a', kNameFieldSize);
-    bad.push_back(noNul);
-  }
-  // Short, but its scenario name runs to the end of the field with no NUL.
-  std::vector<uint8_t> shortNoNul(good.begin(), good.begin() + 2068);
-  std::memset(&shortNoNul[2048], 'b', kNameFieldSize);
-  bad.push_back(shortNoNul);
+  std::vector<uint8_t> scenarioNoNul(good.begin(), good.end());
+  std::memset(&scenarioNoNul[kSaveScenarioNameOffset], 'a', kNameFieldSize);
+  std::vector<uint8_t> musicNoNul(good.begin(), good.end());
+  std::memset(&musicNoNul[kSaveMusicNameOffset], 'a', kNameFieldSize);
 
-  for (const auto& record : bad) {
+  const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+      {"empty", cut(0)},
+      {"one flag", cut(4)},
+      {"into the scenario name", cut(2053)},
+      {"one byte short", cut(2087)},
+      {"one byte long", longer},
+      {"scenario name without NUL", scenarioNoNul},
+      {"music name without NUL", musicNoNul},
+  };
+  for (const auto& [what, record] : cases) {
+    SCOPED_TRACE(what);
     EngineContext context;
     context.flags[0] = 9;
+    context.eventSeen[7] = 1;
     storeNameField(context.scenarioName, "seen0.snr");
-    EXPECT_FALSE(readSaveRecord(record, context)) << record.size();
-    EXPECT_EQ(context.flags[0], 9);
-    EXPECT_EQ(readNameField(context.scenarioName), "seen0.snr");
-    EXPECT_EQ(readNameField(context.musicName), "");
+    storeNameField(context.musicName, "old.wav");
+    const SaveRecord before = makeSaveRecord(context);
+    EXPECT_FALSE(readSaveRecord(record, context));
+    EXPECT_EQ(makeSaveRecord(context), before);
   }
 }
 

@@ -108,9 +108,9 @@ TEST(SaveSlots, CancelledConfirmationsChangeNothing) {
   EXPECT_TRUE(storeEvents(engine).empty());
 }
 
-TEST(SaveSlots, SlotWithoutValidDataSaysSoAndChangesNothing) {
-  SaveRecord noNul{};
-  std::fill(noNul.begin() + kSaveScenarioNameOffset, noNul.begin() + kSaveMusicNameOffset, 'a');
+// A slot that holds no save keeps the message it always had. (Slots that hold
+// something unloadable are played through rinkaden-headless in the tool tests.)
+TEST(SaveSlots, EmptySlotSaysThereIsNoSaveAndChangesNothing) {
   struct Case {
     const char* what;
     std::function<void(const Store&)> prepare;
@@ -118,25 +118,19 @@ TEST(SaveSlots, SlotWithoutValidDataSaysSoAndChangesNothing) {
   const Case cases[] = {
       {"nothing ever saved", [](const Store&) {}},
       {"another slot saved", [](const Store& s) { s.writeSlot("data2", std::vector<uint8_t>(2088)); }},
-      {"too long", [](const Store& s) { s.writeSlot("data1", std::vector<uint8_t>(2089)); }},
-      {"a folder", [](const Store& s) { fs::create_directories(s.slots() / "data1"); }},
-      {"no NUL in a name", [&](const Store& s) { s.writeSlot("data1", {noNul.begin(), noNul.end()}); }},
-      {"the key is a file", [](const Store& s) {
-         fs::create_directories(s.slots().parent_path());
-         std::ofstream(s.slots()) << "x";
-       }},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Store store;
     c.prepare(store);
     EngineHarness engine(store.options());
     playSomeStory(engine.context, 5);
     const SaveRecord before = makeSaveRecord(engine.context);
     onCommand(engine.context, kCmdLoadSlot[0]);
-    EXPECT_EQ(engine.messageTexts(), (std::vector<std::string>{kMsgLoadPrompt, kMsgNoSaveData})) << c.what;
+    EXPECT_EQ(engine.messageTexts(), (std::vector<std::string>{kMsgLoadPrompt, kMsgNoSaveData}));
     EXPECT_EQ(engine.platform().messageBoxes().back().type, kMbOk | kMbIconInformation);
-    EXPECT_EQ(engine.context.loadRequested, 0) << c.what;
-    EXPECT_EQ(makeSaveRecord(engine.context), before) << c.what;
+    EXPECT_EQ(engine.context.loadRequested, 0);
+    EXPECT_EQ(makeSaveRecord(engine.context), before);
   }
 }
 
@@ -215,16 +209,6 @@ TEST(SaveSlots, LoadIsAppliedByEachPollingWait) {
     EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == 0; })) << c.what;
     EXPECT_EQ(storeEvents(engine), std::vector<std::string>{"read data4 2088"}) << c.what;
   }
-}
-
-TEST(SaveSlots, LoadOfAMissingScenarioStopsTheEngine) {
-  LoadDuringWait game;
-  game.save(1);
-  EngineHarness engine(game.store.options("menu 40015\nok\n"));  // no seen2.snr in this folder
-  engine.load(Scenario().waitClick().end());
-  EXPECT_EQ(engine.run(), 0);
-  EXPECT_EQ(engine.messageTexts().back(), std::string(kMsgSnrNotOpen) + "seen2.snr");
-  EXPECT_EQ(engine.context.loadRequested, 0);
 }
 
 }  // namespace

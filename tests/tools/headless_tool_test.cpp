@@ -178,6 +178,7 @@ TEST_F(HeadlessTool, UsageErrorsExitTwoAndSayWhy) {
       {"--input " + path("bad.txt"), true, "bad.txt:2"},
       {path("no-such-folder"), false, "no-such-folder"},
       {"--trace " + path("no/such/folder/trace.jsonl"), true, "trace.jsonl"},
+      {"--store ''", true, "--store needs a folder"},  // never the player's own store
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.arguments, c.withGame), 2) << c.arguments;

@@ -27,6 +27,13 @@ uint64_t parseLimit(std::string_view value) {
   return limit;
 }
 
+// An empty --store would mean the player's own store (the default data
+// folder), which a test run must never touch.
+void requireStoreFolder(std::string_view folder) {
+  if (folder.empty())
+    throw UsageError("--store needs a folder (leave it out for a fresh temporary one)");
+}
+
 }  // namespace
 
 #ifdef RINKADEN_HAVE_CLI11
@@ -54,6 +61,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     throw UsageError(e.what());
   }
   if (app.count("--limit")) line.limit = parseLimit(limit);
+  if (app.count("--store")) requireStoreFolder(line.store);
   return line;
 }
 
@@ -79,6 +87,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
       if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
       const std::string_view value = argv[++i];
       if (target) {
+        if (target == &line.store) requireStoreFolder(value);
         *target = value;
         continue;
       }

@@ -15,6 +15,7 @@
 #include "platform/regular_file.hpp"
 #include "shell/entry.hpp"
 #include "tools/headless/command_line.hpp"
+#include "tools/headless/store_folder.hpp"
 
 namespace fs = std::filesystem;
 
@@ -36,36 +37,6 @@ std::vector<InputAction> readInput(const std::string& path) {
     throw UsageError(path + ":" + std::to_string(script.errorLine) + ": " + script.error);
   return script.actions;
 }
-
-// The settings store lives under $XDG_DATA_HOME; a run gets the folder it was given.
-class StoreFolder {
- public:
-  explicit StoreFolder(const std::string& given) {
-    if (given.empty()) {
-      std::string pattern = (fs::temp_directory_path() / "rinkaden-store-XXXXXX").string();
-      if (!mkdtemp(pattern.data())) throw UsageError("cannot make a temporary store folder");
-      path_ = pattern;
-      temporary_ = true;
-    } else {
-      std::error_code ec;
-      fs::create_directories(given, ec);
-      if (!fs::is_directory(given)) throw UsageError("cannot use the store folder " + given);
-      path_ = fs::absolute(given);
-    }
-    setenv("XDG_DATA_HOME", path_.c_str(), 1);
-  }
-  ~StoreFolder() {
-    std::error_code ec;
-    if (temporary_) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  StoreFolder(const StoreFolder&) = delete;
-  StoreFolder& operator=(const StoreFolder&) = delete;
-
- private:
-  fs::path path_;
-  bool temporary_ = false;
-};
 
 nlohmann::ordered_json numbers(const int32_t (&values)[256]) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();

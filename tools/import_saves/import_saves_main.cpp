@@ -3,7 +3,7 @@
 // Brings the save slots that the Windows program kept in the registry into
 // this machine's store: from a registry editor export or Wine's user.reg.
 // Exit status: 0 when every slot found was imported, 1 when something was
-// refused or could not be written, 2 on a usage error.
+// refused, left out or could not be written, 2 on a usage error.
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -13,6 +13,7 @@
 #include "platform/regular_file.hpp"
 #include "platform/settings_store.hpp"
 #include "tools/import_saves/registry_export.hpp"
+#include "tools/import_saves/slot_import.hpp"
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr const char* kUsage =
     "  --force      replace slots that already hold a save\n"
     "  --store DIR  the folder that holds the store (default: $XDG_DATA_HOME or ~/.local/share)\n";
 constexpr const char* kRegistryKey = "Software\\vask\\Rinkaden";
-constexpr size_t kSlotSize = 2088;
-constexpr int kSlotCount = 7;
 
 struct Arguments {
   std::string file;
@@ -38,6 +37,8 @@ bool parseArguments(int argc, char** argv, Arguments& arguments) {
       arguments.force = true;
     } else if (word == "--store" && i + 1 < argc) {
       arguments.store = argv[++i];
+      // Empty would mean the player's own store, which --store is there to avoid.
+      if (arguments.store.empty()) return false;
     } else if (word == "--help" || word == "-h") {
       std::cout << kUsage;
       std::exit(0);
@@ -75,45 +76,17 @@ int run(const Arguments& arguments) {
     return 1;
   }
 
-  int imported = 0;
-  bool refused = false;
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    const std::string name = "data" + std::to_string(slot);
-    const auto value = found.values.find(name);
-    if (value == found.values.end()) continue;
-    const rk::registry::RegistryValue& data = value->second;
-    auto refuse = [&](const std::string& why) {
-      std::cerr << name << " (line " << data.line << "): " << why << ", not imported\n";
-      refused = true;
-    };
-    if (!data.problem.empty()) {
-      refuse(data.problem);
-      continue;
-    }
-    if (data.bytes.size() != kSlotSize) {
-      refuse(std::to_string(data.bytes.size()) + " bytes where a save holds " + std::to_string(kSlotSize));
-      continue;
-    }
-    if (!arguments.force) {
-      uint8_t probe[1];
-      const rk::StoreStatus existing = key->queryValue(name, probe).status;
-      if (existing != rk::StoreStatus::NotFound) {
-        refuse("slot " + std::to_string(slot) + " already holds a save (--force replaces it)");
-        continue;
-      }
-    }
-    result = key->setValue(name, data.bytes);
-    if (!result.ok()) {
-      refuse(result.error);
-      continue;
-    }
-    std::cout << name << ": imported into slot " << slot << " (" << data.bytes.size() << " bytes)\n";
-    ++imported;
-  }
-  if (imported == 0 && !refused) std::cout << "no saves under the key: nothing to import\n";
-  std::cout << imported << " slot" << (imported == 1 ? "" : "s") << " imported into " << root
+  const rk::registry::ImportOutcome outcome =
+      rk::registry::importSlots(found, *key, arguments.force, std::cout, std::cerr);
+  // Values that are not slots are only warned about, unless nothing else came.
+  const bool onlyLeftOut = outcome.imported == 0 && !outcome.refused && outcome.leftOut > 0;
+  if (onlyLeftOut)
+    std::cerr << "rinkaden-import-saves: no value data1 to data7 under the key: nothing imported\n";
+  else if (outcome.imported == 0 && !outcome.refused)
+    std::cout << "no saves under the key: nothing to import\n";
+  std::cout << outcome.imported << " slot" << (outcome.imported == 1 ? "" : "s") << " imported into " << root
             << "/vask/Rinkaden\n";
-  return refused ? 1 : 0;
+  return outcome.refused || onlyLeftOut ? 1 : 0;
 }
 
 }  // namespace

@@ -24,18 +24,25 @@ void appendUtf8(std::string& out, uint32_t code) {
   }
 }
 
-// The file as 8-bit text: UTF-16 (by its byte-order mark) becomes UTF-8;
-// anything else is kept byte for byte, since only ASCII carries meaning here.
+// The file as 8-bit text: UTF-16 becomes UTF-8; anything else is kept byte
+// for byte, since only ASCII carries meaning here. UTF-16 is told by its
+// byte-order mark or, when a tool dropped the mark, by the first character
+// being ASCII with a zero byte beside it (a registry file starts with a
+// letter or a blank; 8-bit text never holds a zero byte).
 std::string decodeText(std::span<const uint8_t> file, std::vector<std::string>& warnings) {
-  const bool littleEndian = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xFE;
-  const bool bigEndian = file.size() >= 2 && file[0] == 0xFE && file[1] == 0xFF;
+  const bool markLittle = file.size() >= 2 && file[0] == 0xFF && file[1] == 0xFE;
+  const bool markBig = file.size() >= 2 && file[0] == 0xFE && file[1] == 0xFF;
+  const bool bareLittle = file.size() >= 2 && file[0] != 0 && file[0] < 0x80 && file[1] == 0;
+  const bool bareBig = file.size() >= 2 && file[0] == 0 && file[1] != 0 && file[1] < 0x80;
+  const bool littleEndian = markLittle || bareLittle;
+  const bool bigEndian = markBig || bareBig;
   if (!littleEndian && !bigEndian) {
     size_t start = file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF ? 3 : 0;
     return std::string(file.begin() + ptrdiff_t(start), file.end());
   }
   if (file.size() % 2 != 0) warnings.push_back("the UTF-16 text ends in half a character");
   std::string text;
-  for (size_t at = 2; at + 1 < file.size(); at += 2) {
+  for (size_t at = markLittle || markBig ? 2 : 0; at + 1 < file.size(); at += 2) {
     uint32_t unit = littleEndian ? uint32_t(file[at]) | uint32_t(file[at + 1]) << 8
                                  : uint32_t(file[at]) << 8 | uint32_t(file[at + 1]);
     if (unit >= 0xD800 && unit < 0xDC00 && at + 3 < file.size()) {

@@ -1,6 +1,7 @@
 // Reading the save slots out of a registry file: a text export of the Windows
 // registry editor ("Windows Registry Editor Version 5.00" in UTF-16 with a
-// byte-order mark, or "REGEDIT4" in ANSI) or Wine's own user.reg.
+// byte-order mark, or without one when another tool has copied it, or
+// "REGEDIT4" in ANSI) or Wine's own user.reg.
 #pragma once
 
 #include <cstdint>
