@@ -5,6 +5,7 @@
 #include "engine/context.hpp"
 #include "engine/script_fields.hpp"
 #include "platform/files.hpp"
+#include "platform/regular_file.hpp"
 #include "save/save_record.hpp"
 
 namespace rk {
@@ -44,7 +45,7 @@ SaveRecordCheck checkSaveRecord(std::span<const uint8_t> stored, ScenarioLookup 
 
   if (lookup == ScenarioLookup::Open) {
     InputFile file;
-    if (!file.open(scenario))
+    if (!file.open(scenario, kScenarioFileLimit))
       return fault(check, SaveRecordFault::ScenarioMissing, SaveRecordName::Scenario, scenario);
   }
   return check;
