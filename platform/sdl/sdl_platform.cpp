@@ -31,6 +31,9 @@ constexpr uint32_t kLongYieldMs = 4;
 // How long a modal loop sleeps in one go when nothing happens.
 constexpr uint32_t kModalWaitMs = 10;
 constexpr uint64_t kRaiseCheckMs = 100;
+// A story that runs on without waiting pumps this often, so the window answers
+// well within 50 ms even when each of its commands loads a picture.
+constexpr uint64_t kBusyPumpMs = 10;
 constexpr uint64_t kScreenshotTitleMs = 2000;
 
 uint64_t microsecondsNow() {
@@ -163,7 +166,10 @@ uint32_t SdlPlatform::windowId() const { return display_ ? display_->windowId() 
 
 // Messages ------------------------------------------------------------------
 
+bool SdlPlatform::pumpDueWhileBusy() { return SDL_GetTicks64() - lastPumpAt_ >= kBusyPumpMs; }
+
 bool SdlPlatform::peekMessage() {
+  lastPumpAt_ = SDL_GetTicks64();
   presentIfDue();
   pollEvents();
   // A press and its release that arrived together (a touchpad tap, a

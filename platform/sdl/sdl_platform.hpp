@@ -50,6 +50,7 @@ class SdlPlatform final : public Platform {
   void dispatchMessage(const Message& message) override;
   void postMessage(const Message& message) override;
   void postQuitMessage() override;
+  bool pumpDueWhileBusy() override;
 
   void checkMenuItem(uint32_t id, bool checked) override;
   void enableMenuItem(uint32_t id, bool enabled) override;
@@ -138,6 +139,7 @@ class SdlPlatform final : public Platform {
   uint64_t refreshMicroseconds_ = 16666;
   uint64_t presentCount_ = 0;
   int idlePolls_ = 0;
+  uint64_t lastPumpAt_ = 0;  // milliseconds: the last look at the queue
   uint64_t lastRaiseCheck_ = 0;  // milliseconds
   uint64_t titleRestoreAt_ = 0;  // milliseconds; 0 while the title is the game's own
   // A mouse button message reached the window procedure since the last sleep.
