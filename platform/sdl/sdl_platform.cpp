@@ -132,6 +132,7 @@ void SdlPlatform::sleep(uint32_t milliseconds) {
   }
   const uint64_t now = SDL_GetTicks64();
   if (now < deadline) SDL_Delay(uint32_t(deadline - now));
+  lastWaitAt_ = SDL_GetTicks64();
 }
 
 bool SdlPlatform::anotherCopyRunning(const char* windowClass) { return lock_.heldElsewhere(windowClass); }
@@ -166,10 +167,10 @@ uint32_t SdlPlatform::windowId() const { return display_ ? display_->windowId() 
 
 // Messages ------------------------------------------------------------------
 
-bool SdlPlatform::pumpDueWhileBusy() { return SDL_GetTicks64() - lastPumpAt_ >= kBusyPumpMs; }
+bool SdlPlatform::pumpDueWhileBusy() { return SDL_GetTicks64() - lastWaitAt_ >= kBusyPumpMs; }
 
 bool SdlPlatform::peekMessage() {
-  lastPumpAt_ = SDL_GetTicks64();
+  lastWaitAt_ = SDL_GetTicks64();
   presentIfDue();
   pollEvents();
   // A press and its release that arrived together (a touchpad tap, a
