@@ -7,6 +7,7 @@
 #include "engine/scenario_state.hpp"
 #include "graphics/dib.hpp"
 #include "graphics/layer.hpp"
+#include "platform/pump.hpp"
 #include "resources/messages.hpp"
 #include "text/char_output.hpp"
 #include "text/click_wait.hpp"
@@ -99,6 +100,8 @@ int runScenario(EngineContext& context, ScenarioState& state) {
     if (byte == kEndOfScenario) return 1;
     if (context.quitRequested) return 0;
     if (context.stepLimit && ++steps > context.stepLimit) return 0;
+    // A story that never waits still answers the window: close, menu, Exit.
+    if (context.window->pumpDueWhileBusy() && !pumpMessages(*context.window)) return 0;
 
     if (byte == kCommandIntroducer) {
       state.cursor += 1;

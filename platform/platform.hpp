@@ -121,6 +121,12 @@ class Platform {
   virtual void dispatchMessage(const Message& message) = 0;
   virtual void postMessage(const Message& message) = 0;
   virtual void postQuitMessage() = 0;
+  // Asked by the interpreter before each step (a text byte or a command), so
+  // that a story that runs on without waiting still answers its window: true
+  // when it should pump now. The desktop goes by real time since its last
+  // pump; the headless backend counts the steps taken while its clock stands
+  // still as virtual time.
+  virtual bool pumpDueWhileBusy() = 0;
 
   // The fixed menu, addressed by command identifier.
   virtual void checkMenuItem(uint32_t id, bool checked) = 0;

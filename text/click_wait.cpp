@@ -21,7 +21,7 @@ void toggle(EngineContext& context, Layer& layer) {
 
 }  // namespace
 
-int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state) {
+int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bool* loadApplied) {
   Platform& platform = *context.window;
   const Cursor previous = platform.setCursor(context.waitCursor);
   context.clickWaitActive = 1;
@@ -46,6 +46,7 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state) {
     if (!context.rightButtonDown) toggleArmed = true;
     if (context.loadRequested) {
       const int result = applyLoad(context, state);
+      if (loadApplied) *loadApplied = true;
       platform.setCursor(previous);
       context.clickWaitActive = 0;
       return result;

@@ -8,7 +8,8 @@ struct EngineContext;
 struct ScenarioState;
 
 // Returns 1 when a click (or a confirmed exit) ended the wait, the result of
-// applyLoad when a pending load ended it, and 0 on the quit message.
-int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state);
+// applyLoad when a pending load ended it (loadApplied, when given, then
+// says so), and 0 on the quit message.
+int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bool* loadApplied = nullptr);
 
 }  // namespace rk

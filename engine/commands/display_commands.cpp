@@ -133,7 +133,11 @@ int StaffRoll(EngineContext& context, ScenarioState& state) {
   PresentScreen(context);
   LoadDIB(context, DrawTarget::of(context.backDc), kStaffPicture, 0, 0);
   if (!checkerReveal(context)) return 0;
-  clickWait(context, *state.textLayer, state);
+  // A load chosen in the wait wins: the first file would keep the loaded
+  // flags but throw away the loaded scenario.
+  bool loaded = false;
+  const int waited = clickWait(context, *state.textLayer, state, &loaded);
+  if (loaded) return waited;
   return jumpTo(context, state, kFirstScenario) ? 1 : 0;
 }
 

@@ -9,7 +9,8 @@ uint32_t HeadlessAudio::open(const std::string& name, uint32_t& device) {
   std::vector<uint8_t> bytes;
   WaveInfo info;
   if (const uint32_t error = loadWaveFile(name, bytes, info)) return error;
-  device = nextDevice_++;
+  device = ids_.take();
+  if (!device) return kWaveErrNoDevice;
   devices_[device] = Device{name, info.milliseconds(), false, 0};
   return 0;
 }
@@ -24,7 +25,9 @@ uint32_t HeadlessAudio::play(uint32_t device, WavePlay how, uint64_t now) {
 }
 
 uint32_t HeadlessAudio::close(uint32_t device) {
-  return devices_.erase(device) ? 0u : uint32_t(kWaveErrBadDevice);
+  if (!devices_.erase(device)) return kWaveErrBadDevice;
+  ids_.give(device);
+  return 0;
 }
 
 const HeadlessAudio::Device* HeadlessAudio::find(uint32_t device) const {

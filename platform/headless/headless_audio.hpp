@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_ids.hpp"
 #include "platform/platform.hpp"
 
 namespace rk {
@@ -34,7 +35,7 @@ class HeadlessAudio {
 
  private:
   std::map<uint32_t, Device> devices_;
-  uint32_t nextDevice_ = 1;
+  DeviceIds ids_;
 };
 
 }  // namespace rk

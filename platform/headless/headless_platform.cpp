@@ -140,6 +140,20 @@ void HeadlessPlatform::startPump() {
   serveInput(currentWait());
 }
 
+bool HeadlessPlatform::pumpDueWhileBusy() {
+  if (elapsed_ != busyClock_) {
+    busyClock_ = elapsed_;
+    busySteps_ = 0;
+  }
+  if (++busySteps_ < kBusyStepsPerMs) return false;
+  // The steps were a millisecond's work, as if slept; the pump that follows
+  // adds nothing of its own.
+  sleep(1);
+  busyClock_ = elapsed_;
+  busySteps_ = 0;
+  return true;
+}
+
 bool HeadlessPlatform::quitQueued() const {
   return std::any_of(queue_.begin(), queue_.end(),
                      [](const Message& m) { return m.type == MessageType::Quit; });

@@ -3,6 +3,9 @@
 // The clock moves only when the engine waits: a sleep advances it by its
 // length, and a pump that follows another pump with no sleep between advances
 // it by 1 ms, so busy waits end while waits that sleep last exactly their time.
+// A story that never waits moves it too: every kBusyStepsPerMs steps of the
+// interpreter while the clock stood still count as 1 ms, after which the
+// interpreter pumps (so the time limit and `menu` or `close` reach it).
 // Input actions are applied at the first point where they fit; points they do
 // not fit get their defaults (see the rinkaden-headless contract).
 #pragma once
@@ -26,6 +29,12 @@
 #include "platform/settings_store.hpp"
 
 namespace rk {
+
+// Interpreter steps, taken while the clock stands still, that make one
+// virtual millisecond: a spinning story reaches a limit of 1000 ms within a
+// million steps, and no story that waits goes that long without its clock
+// moving.
+constexpr uint32_t kBusyStepsPerMs = 1000;
 
 struct HeadlessOptions {
   std::vector<InputAction> input;
@@ -74,6 +83,7 @@ class HeadlessPlatform final : public Platform {
   void dispatchMessage(const Message& message) override;
   void postMessage(const Message& message) override { queue_.push_back(message); }
   void postQuitMessage() override;
+  bool pumpDueWhileBusy() override;
   void checkMenuItem(uint32_t id, bool checked) override;
   void enableMenuItem(uint32_t id, bool enabled) override;
   int messageBox(const std::string& text, const std::string& caption, uint32_t type) override;
@@ -172,6 +182,8 @@ class HeadlessPlatform final : public Platform {
   bool pumpedBefore_ = false;
   bool inPump_ = false;
   bool sleptSincePump_ = false;
+  uint64_t busyClock_ = 0;   // the clock when the steps below began
+  uint32_t busySteps_ = 0;   // interpreter steps since the clock last moved
 
   // Input
   std::vector<InputAction> input_;

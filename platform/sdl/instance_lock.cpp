@@ -1,6 +1,7 @@
 #include "platform/sdl/instance_lock.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -52,14 +53,19 @@ sockaddr_un socketAddress(const std::string& path) {
   return address;
 }
 
-// Asks the copy that holds the lock to raise its window; a copy too old or
-// too busy to listen is simply not asked.
+// Asks the copy that holds the lock to raise its window, never waiting
+// long: a copy that is stopped or too busy to take calls is simply not asked.
+// Its queue being full means that earlier copies have asked already.
 void askToRaise(const std::string& socketPath) {
+  constexpr int kAnswerWaitMs = 200;
   if (!fitsSocket(socketPath)) return;
-  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
   const sockaddr_un address = socketAddress(socketPath);
-  (void)connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 && errno == EINPROGRESS) {
+    pollfd connecting{fd, POLLOUT, 0};
+    (void)poll(&connecting, 1, kAnswerWaitMs);
+  }
   close(fd);
 }
 
@@ -90,8 +96,8 @@ std::string InstanceLock::lockFolder(std::string& problem) {
 }
 
 std::string InstanceLock::lockName(const std::string& windowClass, const std::string& display) {
-  // ":0" and ":0.0" are the same display.
-  std::string shownDisplay = display;
+  // ":0", ":0.0" and "unix:0" (the local socket, said outright) are the same display.
+  std::string shownDisplay = display.starts_with("unix:") ? display.substr(4) : display;
   const size_t colon = shownDisplay.rfind(':');
   const size_t dot = shownDisplay.rfind('.');
   if (colon != std::string::npos && dot != std::string::npos && dot > colon) shownDisplay.resize(dot);

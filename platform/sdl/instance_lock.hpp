@@ -17,9 +17,10 @@ class InstanceLock {
   InstanceLock& operator=(const InstanceLock&) = delete;
 
   // True when another process holds the lock for this class and display;
-  // it has then been asked to raise its window. Otherwise this object takes
-  // the lock. When it cannot (no folder of this user's own, a failing file
-  // system), the copy runs unlocked and says so on stderr.
+  // it has then been asked to raise its window, without waiting on it (a
+  // copy that is stopped or too busy is not asked). Otherwise this object
+  // takes the lock. When it cannot (no folder of this user's own, a failing
+  // file system), the copy runs unlocked and says so on stderr.
   bool heldElsewhere(const std::string& windowClass);
   // The same in the given folder, for the given display.
   bool heldElsewhereIn(const std::string& folder, const std::string& windowClass, const std::string& display);
@@ -32,7 +33,8 @@ class InstanceLock {
   // environment. Else $XDG_RUNTIME_DIR on the same terms; empty, with the
   // reason in problem, when neither will do.
   static std::string lockFolder(std::string& problem);
-  // rinkaden-<class>-<display>, unsafe bytes as '_', the display without its screen number.
+  // rinkaden-<class>-<display>, unsafe bytes as '_', the display without its
+  // screen number and without a leading "unix" (":0" and "unix:0" are one display).
   static std::string lockName(const std::string& windowClass, const std::string& display);
 
  private:

@@ -72,7 +72,11 @@ uint32_t SdlAudio::open(const std::string& name, uint32_t& device) {
   SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   Mix_Chunk* chunk = source ? Mix_LoadWAV_RW(source, 1) : nullptr;
   if (!chunk) return kWaveErrDamaged;
-  device = nextDevice_++;
+  device = ids_.take();
+  if (!device) {
+    Mix_FreeChunk(chunk);
+    return kWaveErrNoDevice;
+  }
   pieces_[device] = Piece{chunk, channel};
   return 0;
 }
@@ -104,6 +108,7 @@ uint32_t SdlAudio::close(uint32_t device) {
   Mix_HaltChannel(it->second.channel);
   Mix_FreeChunk(it->second.chunk);
   pieces_.erase(it);
+  ids_.give(device);
   return 0;
 }
 

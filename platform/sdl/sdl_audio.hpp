@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "platform/device_ids.hpp"
+
 union SDL_Event;
 struct Mix_Chunk;
 
@@ -45,7 +47,7 @@ class SdlAudio {
   int freeChannel() const;
 
   std::map<uint32_t, Piece> pieces_;
-  uint32_t nextDevice_ = 1;
+  DeviceIds ids_;
   bool deviceOpen_ = false;
 };
 

@@ -31,6 +31,9 @@ constexpr uint32_t kLongYieldMs = 4;
 // How long a modal loop sleeps in one go when nothing happens.
 constexpr uint32_t kModalWaitMs = 10;
 constexpr uint64_t kRaiseCheckMs = 100;
+// A story that runs on without waiting pumps this often, so the window answers
+// well within 50 ms even when each of its commands loads a picture.
+constexpr uint64_t kBusyPumpMs = 10;
 constexpr uint64_t kScreenshotTitleMs = 2000;
 
 uint64_t microsecondsNow() {
@@ -129,6 +132,7 @@ void SdlPlatform::sleep(uint32_t milliseconds) {
   }
   const uint64_t now = SDL_GetTicks64();
   if (now < deadline) SDL_Delay(uint32_t(deadline - now));
+  lastWaitAt_ = SDL_GetTicks64();
 }
 
 bool SdlPlatform::anotherCopyRunning(const char* windowClass) { return lock_.heldElsewhere(windowClass); }
@@ -163,7 +167,10 @@ uint32_t SdlPlatform::windowId() const { return display_ ? display_->windowId() 
 
 // Messages ------------------------------------------------------------------
 
+bool SdlPlatform::pumpDueWhileBusy() { return SDL_GetTicks64() - lastWaitAt_ >= kBusyPumpMs; }
+
 bool SdlPlatform::peekMessage() {
+  lastWaitAt_ = SDL_GetTicks64();
   presentIfDue();
   pollEvents();
   // A press and its release that arrived together (a touchpad tap, a

@@ -50,6 +50,7 @@ class SdlPlatform final : public Platform {
   void dispatchMessage(const Message& message) override;
   void postMessage(const Message& message) override;
   void postQuitMessage() override;
+  bool pumpDueWhileBusy() override;
 
   void checkMenuItem(uint32_t id, bool checked) override;
   void enableMenuItem(uint32_t id, bool enabled) override;
@@ -138,6 +139,9 @@ class SdlPlatform final : public Platform {
   uint64_t refreshMicroseconds_ = 16666;
   uint64_t presentCount_ = 0;
   int idlePolls_ = 0;
+  // Milliseconds: the last pump or sleep. A wait does one or the other every
+  // 10 ms, so only a story that runs on without waiting gets pumps of its own.
+  uint64_t lastWaitAt_ = 0;
   uint64_t lastRaiseCheck_ = 0;  // milliseconds
   uint64_t titleRestoreAt_ = 0;  // milliseconds; 0 while the title is the game's own
   // A mouse button message reached the window procedure since the last sleep.

@@ -223,6 +223,50 @@ TEST(DisplayCommands, StaffRollShowsTheStaffPictureWaitsForAClickAndRestartsTheS
   EXPECT_EQ(engine.window(639, 464), colorAt(staff, 639, 464));
 }
 
+// A load chosen in the staff roll's click wait is the story that goes on,
+// with its own scenario and flags, not the first file.
+TEST(DisplayCommands, StaffRollGivesWayToALoadChosenInItsClickWait) {
+  test::TempDir store;
+  HeadlessOptions options;
+  options.storeDir = store.path();
+  options.input = parseInputScript("sleep 150\nmenu 40015\nok\n").actions;  // LOAD FILE_4
+  DisplayEngine engine(options);
+  engine.dir().write("back/Staff.bmp", tools::writeBmp(picture(640, 465, 3)));
+  engine.dir().write("seen0.snr", Scenario().flagSet(1, '=', 7).end().str());
+  const std::vector<uint8_t> saved = Scenario().flagSet(2, '+', 1).end().bytes();
+  engine.dir().write("seen2.snr", saved);
+  // The game saved in slot 4: in seen2.snr, with flag 2 at 40.
+  engine.context.flags[2] = 40;
+  storeNameField(engine.context.scenarioName, "seen2.snr");
+  onCommand(engine.context, kCmdSaveSlot[3]);
+  engine.context.flags[2] = 0;
+  storeNameField(engine.context.scenarioName, "seen3.snr");
+
+  EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().staffRoll().flagSet(3, '=', 1)), 1);
+  EXPECT_EQ(engine.platform().actionsLeft(), 0u);
+  EXPECT_EQ(engine.state.scriptBuffer, saved);
+  EXPECT_EQ(readNameField(engine.context.scenarioName), "seen2.snr");
+  EXPECT_EQ(engine.context.flags[2], 41);  // the loaded flags, and the loaded file ran
+  EXPECT_EQ(engine.context.flags[1], 0);   // the first file did not
+  EXPECT_EQ(engine.context.flags[3], 0);
+}
+
+// A load whose file is gone stops the engine, as a load in any other wait does.
+TEST(DisplayCommands, StaffRollStopsWhenTheLoadedScenarioCannotBeOpened) {
+  test::TempDir store;
+  HeadlessOptions options;
+  options.storeDir = store.path();
+  options.input = parseInputScript("sleep 150\nmenu 40015\nok\n").actions;
+  DisplayEngine engine(options);
+  engine.dir().write("back/Staff.bmp", tools::writeBmp(picture(640, 465, 3)));
+  engine.dir().write("seen0.snr", Scenario().flagSet(1, '=', 7).end().str());
+  storeNameField(engine.context.scenarioName, "gone.snr");
+  onCommand(engine.context, kCmdSaveSlot[3]);
+  EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().staffRoll()), 0);
+  EXPECT_EQ(engine.context.flags[1], 0);
+  EXPECT_EQ(engine.messageTexts().back(), std::string(kMsgSnrNotOpen) + "gone.snr");
+}
+
 TEST(DisplayCommands, StaffRollStopsWhenTheFirstScenarioCannotBeOpened) {
   DisplayEngine engine;
   EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().staffRoll()), 0);

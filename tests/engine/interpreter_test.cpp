@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/command_table.hpp"
+#include "platform/headless/input_script.hpp"
 #include "resources/messages.hpp"
 #include "shell/entry.hpp"
 #include "tests/support/engine_harness.hpp"
 #include "tests/support/png_reader.hpp"
+#include "tools/common/wav_writer.hpp"
 
 namespace rk {
 namespace {
@@ -277,6 +279,82 @@ TEST(Interpreter, CharactersOnTheWindowHaveTheColourOfTheBackBuffer) {
   RgbView window = engine.platform().frame();
   EXPECT_EQ(countInCell(engine, window, 40, 40, 0xFFFFFF), 0);
   EXPECT_GT(countInCell(engine, window, 40, 40, 0xC8C8C8), 10);
+}
+
+}  // namespace
+}  // namespace rk
+
+namespace rk {
+namespace {
+
+// "@Label 1 ... @Jump L1": the story spins without ever waiting.
+Scenario spinning(Scenario inside = Scenario()) {
+  Scenario s = Scenario().winSet(0, 0, 80, 30).label(1);
+  s.text(inside.str());
+  return s.jump("L1").end();
+}
+
+// Its steps count toward the virtual time, and the window is served between
+// them as in a wait: the limit stops it, and so do the close box and Exit.
+TEST(Interpreter, StoryThatNeverWaitsAnswersTheWindowAndMeetsTheTimeLimit) {
+  struct Case {
+    const char* what;
+    Scenario story;
+    const char* input;
+    bool limitPassed;
+    int boxes;  // the quit confirmation
+  };
+  const Case cases[] = {
+      {"a jump back", spinning(), "", true, 0},
+      {"a sound of no length", spinning(Scenario().musicOnce("empty.wav")), "", true, 0},
+      {"the close box", spinning(), "sleep 10\nclose\nok\n", false, 1},
+      {"Exit, cancelled once", spinning(), "menu 3\ncancel\nsleep 5\nmenu 3\nok\n", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessOptions options;
+    options.timeLimit = 30;
+    options.input = parseInputScript(c.input).actions;
+    EngineHarness engine(options);
+    engine.context.stepLimit = 1'000'000;  // a backstop: the limit should come long before
+    // One frame at 8000 Hz: it plays for 0 ms.
+    engine.dir().write("empty.wav", tools::writeWavPcm({0}, 1, 8000, 16));
+    engine.load(c.story);
+    EXPECT_EQ(engine.run(), 0);
+    EXPECT_EQ(engine.platform().limitPassed(), c.limitPassed);
+    EXPECT_EQ(engine.context.quitRequested, c.limitPassed ? 0 : 1);
+    EXPECT_EQ(engine.platform().messageBoxes().size(), size_t(c.boxes));
+    EXPECT_EQ(engine.platform().actionsLeft(), 0u);
+    if (c.limitPassed) {
+      EXPECT_EQ(engine.platform().elapsed(), 31u);
+    }
+  }
+  // The menu was served in the loop too.
+  HeadlessOptions options;
+  options.timeLimit = 30;
+  options.input = parseInputScript("menu 40016\n").actions;
+  EngineHarness engine(options);
+  engine.context.stepLimit = 1'000'000;
+  engine.load(spinning());
+  EXPECT_EQ(engine.run(), 0);
+  EXPECT_TRUE(engine.platform().menuChecked(40016));
+  EXPECT_EQ(engine.context.textSpeed, 0);
+}
+
+// Commands between waits, however many, do not move the clock of a story
+// that waits: it ends at exactly the sum of its waits.
+TEST(Interpreter, StoryThatWaitsKeepsItsExactTime) {
+  Scenario s = Scenario().winSet(0, 0, 80, 30).wait(10);
+  for (int round = 0; round < 4; ++round) {
+    // With the wait, one step short of a virtual millisecond's work.
+    for (uint32_t i = 0; i + 2 < kBusyStepsPerMs; ++i) s.flagSet(1, '+', 1);
+    s.wait(10);
+  }
+  EngineHarness engine;
+  engine.load(s.end());
+  EXPECT_EQ(engine.run(), 1);
+  EXPECT_EQ(engine.platform().elapsed(), 50u);
+  EXPECT_EQ(engine.context.flags[1], int32_t(4 * (kBusyStepsPerMs - 2)));
 }
 
 }  // namespace

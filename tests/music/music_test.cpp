@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +67,30 @@ TEST(Music, LoopingPieceRestartsAtEachEndUntilStopped) {
                                   }));
   EXPECT_EQ(readNameField(harness.context.musicName), "");
   EXPECT_TRUE(harness.platform().messageBoxes().empty());
+}
+
+// The window procedure hands on the low 16 bits of a notification's device:
+// after 70,000 pieces opened and closed in a run, a looping piece still loops.
+TEST(Music, LoopingPieceStillLoopsAfterTheIdentifiersWrap) {
+  EngineHarness harness;
+  harness.dir().write("se.wav", piece(1));
+  harness.dir().write("bgm.wav", piece(1000));
+  uint32_t device = 0, highest = 0;
+  for (int i = 0; i < 70000; ++i) {
+    ASSERT_EQ(harness.platform().openWave("se.wav", device), 0u);
+    highest = std::max(highest, device);
+    ASSERT_EQ(harness.platform().closeWave(device), 0u);
+  }
+  EXPECT_EQ(highest, 65535u);
+  harness.load(Scenario().musicLoop("bgm.wav").wait(2500).end());
+  ASSERT_EQ(harness.run(), 1);
+  std::vector<std::string> plays;
+  for (const std::string& event : audioEvents(harness))
+    if (event.find("bgm.wav") != std::string::npos) plays.push_back(event);
+  const std::string id = std::to_string(70001 - 65535);
+  EXPECT_EQ(plays, (std::vector<std::string>{"0 open bgm.wav " + id, "0 play bgm.wav " + id + " loop",
+                                             "1001 play bgm.wav " + id + " loop",
+                                             "2001 play bgm.wav " + id + " loop"}));
 }
 
 TEST(Music, OncePieceHoldsTheClockAndEndsTheLoop) {

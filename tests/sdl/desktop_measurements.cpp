@@ -7,7 +7,9 @@
 //    at a choice (10 s each, from /proc), its threads and peak memory;
 //  - the cost of one empty pump that does not yield;
 //  - the time from a mouse button's release, as the X server reports it,
-//    to the next page's first character in the window.
+//    to the next page's first character in the window;
+//  - the time from a press of the close box to the question on screen while
+//    the story runs on without waiting, each pass loading a picture.
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -33,6 +35,7 @@
 #include "tests/sdl/story_folder.hpp"
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/sdl/close_box.hpp"
 
 namespace rk {
 namespace {
@@ -138,8 +141,10 @@ struct RunningGame {
   std::unique_ptr<test::GameProcess> process;
   std::string window;
 
-  RunningGame(const test::TextWindow& textWindow, const test::Scenario& scenario) {
+  // withNoise: the story folder also holds noise.mag (writeNoiseMag).
+  RunningGame(const test::TextWindow& textWindow, const test::Scenario& scenario, bool withNoise = false) {
     test::writeStoryFolder(dir.path() / "story", textWindow, scenario.bytes());
+    if (withNoise) test::writeNoiseMag(dir.path() / "story" / "noise.mag");
     process = std::make_unique<test::GameProcess>(
         RINKADEN_GAME_PROGRAM, dir.path() / "story",
         environment(dir));
@@ -336,6 +341,45 @@ void measureClickLatency(const char* what, const std::string& click) {
               what, sum / double(sorted.size()), sorted[sorted.size() / 2], sorted.back(), sorted.size());
 }
 
+// A story that never waits, each pass doing the given work: the close box is
+// pressed and the question looked for in the middle of the window (the
+// picture stays the same from pass to pass); Escape answers Cancel.
+void measureBusyAnswer(const char* what, const test::Scenario& work) {
+  const test::TextWindow small;
+  test::Scenario s = test::Scenario().winSet(small.x, small.y, small.columns, small.rows).label(1);
+  s.text(work.str()).jump("L1").end();
+  RunningGame game(small, s, true);
+  Display* display = XOpenDisplay(nullptr);
+  if (!display || game.window.empty()) return;
+  const Window window = Window(std::stoul(game.window));
+  std::this_thread::sleep_for(1s);
+  std::vector<double> millis;
+  for (int round = 0; round < 15; ++round) {
+    const std::vector<unsigned long> before = cell(display, window, 316, kMenuHeight + 224);
+    const auto pressed = Clock::now();
+    test::pressCloseBox(game.window);
+    bool shown = false;
+    while (!shown && secondsSince(pressed) < 2) {
+      shown = cell(display, window, 316, kMenuHeight + 224) != before;
+      if (!shown) std::this_thread::sleep_for(100us);
+    }
+    if (shown) millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - pressed).count());
+    std::system(("xdotool mousemove --window " + game.window + " 320 300 key Escape").c_str());
+    std::this_thread::sleep_for(300ms);
+  }
+  XCloseDisplay(display);
+  if (millis.empty()) {
+    std::printf("%s: the question never showed\n", what);
+    return;
+  }
+  std::sort(millis.begin(), millis.end());
+  double sum = 0;
+  for (double m : millis) sum += m;
+  std::printf("never waiting, %s: close box to the question on screen: mean %.1f ms, median %.1f ms, "
+              "max %.1f ms (%zu presses; target < 50 ms)\n",
+              what, sum / double(millis.size()), millis[millis.size() / 2], millis.back(), millis.size());
+}
+
 }  // namespace
 }  // namespace rk
 
@@ -344,9 +388,16 @@ int main(int argc, char** argv) {
     std::printf("no X display: run under with_xvfb.sh\n");
     return 77;
   }
-  for (int i = 1; i < argc; ++i) rk::extraEnvironment.emplace_back(argv[i]);
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) != "busy") rk::extraEnvironment.emplace_back(argv[i]);
   // A game's window can go while the windows are listed: not an error here.
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  if (argc > 1 && std::string(argv[1]) == "busy") {
+    rk::measureBusyAnswer("a jump back", rk::test::Scenario());
+    rk::measureBusyAnswer("a background and a present", rk::test::Scenario().bgShow(0, 0, "bg.bmp", 0).screenShow(0));
+    rk::measureBusyAnswer("a full-screen MAG picture", rk::test::Scenario().command(3).integer(0).integer(0).name("noise.mag"));
+    return 0;
+  }
   rk::measureStart();
   rk::measureEmptyPump();
   rk::measureClickLatency("click, release with the press", "click 1");

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -279,6 +282,49 @@ TEST(InstanceLock, OneCopyPerDisplayAndTheSecondAsksTheFirstToRaise) {
   EXPECT_FALSE(elsewhere.heldElsewhereIn(in, "RIN BY Vask", ":8"));
   first.release();
   EXPECT_FALSE(second.heldElsewhereIn(in, "RIN BY Vask", ":7.0"));
+}
+
+TEST(InstanceLock, DisplayNamesOfOneDisplayShareALock) {
+  struct Case {
+    const char* display;
+    const char* name;
+  };
+  const Case cases[] = {
+      {":141", "rinkaden-RIN_BY_Vask-_141"},      {":141.0", "rinkaden-RIN_BY_Vask-_141"},
+      {"unix:141", "rinkaden-RIN_BY_Vask-_141"},  {"unix:141.0", "rinkaden-RIN_BY_Vask-_141"},
+      {":14", "rinkaden-RIN_BY_Vask-_14"},        {"host:141", "rinkaden-RIN_BY_Vask-host_141"},
+      {"localunix:141", "rinkaden-RIN_BY_Vask-localunix_141"},
+      {"host/unix:10.1", "rinkaden-RIN_BY_Vask-host_unix_10"},
+      {"wayland-0", "rinkaden-RIN_BY_Vask-wayland-0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InstanceLock::lockName("RIN BY Vask", c.display), c.name) << c.display;
+}
+
+// A running copy that is stopped (or spinning) never takes the calls: later
+// copies still end at once, and the copy hears of them when it runs again.
+TEST(InstanceLock, LaterCopiesEndEvenWhenTheRunningOneNeverAnswers) {
+  test::TempDir folder;
+  const std::string in = folder.path().string();
+  InstanceLock first;
+  ASSERT_FALSE(first.heldElsewhereIn(in, "RIN BY Vask", ":7"));
+  std::promise<int> done;
+  std::future<int> copiesEnded = done.get_future();
+  std::thread later([&] {
+    int refused = 0;
+    for (int copy = 0; copy < 12; ++copy) {
+      InstanceLock lock;
+      refused += lock.heldElsewhereIn(in, "RIN BY Vask", copy % 2 ? "unix:7" : ":7.0") ? 1 : 0;
+    }
+    done.set_value(refused);
+  });
+  const bool ended = copiesEnded.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  EXPECT_TRUE(ended) << "a later copy waits on the running one";
+  if (!ended) first.release();  // lets the waiting copy go
+  later.join();
+  if (ended) {
+    EXPECT_EQ(copiesEnded.get(), 12);
+    EXPECT_TRUE(first.raiseRequested());
+  }
 }
 
 TEST(InstanceLock, EveryCopyUsesTheUsersOwnFolderWhateverItsRuntimeFolder) {

@@ -8,7 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include "tests/sdl/close_box.hpp"
 #include "tests/sdl/game_process.hpp"
+#include "tests/sdl/story_folder.hpp"
+#include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace rk {
@@ -40,6 +43,31 @@ TEST(GameProgram, SecondCopyEndsSilentlyAndAMissingStoryIsReported) {
   // The key goes where the pointer is (no window manager): over the window first.
   ASSERT_EQ(std::system("xdotool mousemove --sync 512 384 && xdotool key Return"), 0);
   EXPECT_EQ(first.waitForExit(10s), 0);
+}
+
+// "@Label 1 @Jump L1" never waits; the window still answers its close box.
+TEST(GameProgram, AStoryThatNeverWaitsStillAnswersTheCloseBox) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
+  test::TempDir dir;
+  const test::TextWindow text;
+  test::writeStoryFolder(dir.path(), text,
+                         test::Scenario().winSet(text.x, text.y, text.columns, text.rows).label(1).jump("L1").end().bytes());
+  test::GameProcess game(RINKADEN_GAME_PROGRAM, dir.path(),
+                         {"XDG_RUNTIME_DIR=" + dir.path().string(), "XDG_DATA_HOME=" + dir.path().string()});
+  ASSERT_TRUE(game.started());
+  std::string window;
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (window.empty() && std::chrono::steady_clock::now() < end) {
+    window = test::commandWord("xdotool search --onlyvisible --name '^Rinkaden$' | head -1");
+    if (window.empty()) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_FALSE(window.empty());
+  test::pressCloseBox(window);
+  // The question "... を終了します。よろしいですか？" opens; Enter answers OK.
+  std::this_thread::sleep_for(500ms);
+  // The key goes where the pointer is (no window manager): over the window.
+  ASSERT_EQ(std::system(("xdotool mousemove --window " + window + " 320 300 key Return").c_str()), 0);
+  EXPECT_EQ(game.waitForExit(5s), 0);
 }
 
 }  // namespace

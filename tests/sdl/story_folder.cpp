@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tools/common/bmp_writer.hpp"
+#include "tools/common/mag_writer.hpp"
 
 namespace rk::test {
 
@@ -48,6 +49,17 @@ void writeStoryFolder(const std::filesystem::path& folder, const TextWindow& win
               return uint8_t(inner ? 0 : (x + y) % 2 ? 0x03 : 0x1F);
             }));
   writeFile(folder / "seen0.snr", seen0);
+}
+
+void writeNoiseMag(const std::filesystem::path& file) {
+  tools::MagPicture noise{640, 465, true, {}, {}};
+  for (int i = 0; i < 256; ++i) noise.colors.push_back({uint8_t(i), uint8_t(i * 3), uint8_t(i * 7)});
+  uint32_t seed = 1;
+  for (int i = 0; i < 640 * 465; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise.indices.push_back(uint8_t(seed >> 24));
+  }
+  writeFile(file, tools::writeMag(noise));
 }
 
 }  // namespace rk::test

@@ -19,4 +19,7 @@ struct TextWindow {
 void writeStoryFolder(const std::filesystem::path& folder, const TextWindow& window,
                       const std::vector<uint8_t>& seen0);
 
+// A 640 x 465 MAG picture of 256-colour noise: as slow to decode as they get.
+void writeNoiseMag(const std::filesystem::path& file);
+
 }  // namespace rk::test

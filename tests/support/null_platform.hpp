@@ -27,6 +27,7 @@ class NullPlatform : public Platform {
   void dispatchMessage(const Message&) override {}
   void postMessage(const Message&) override {}
   void postQuitMessage() override {}
+  bool pumpDueWhileBusy() override { return false; }
   void checkMenuItem(uint32_t, bool) override {}
   void enableMenuItem(uint32_t, bool) override {}
   int messageBox(const std::string&, const std::string&, uint32_t) override { return kIdOk; }

@@ -38,9 +38,10 @@ class HeadlessTool : public ::testing::Test {
 
   // Runs the tool with these arguments (the game folder last, unless told
   // otherwise); returns its exit status and keeps what it said on stderr.
+  // A run that never ends is stopped after two minutes (status 124).
   int run(const std::string& arguments, bool withGame = true) {
     const fs::path err = dir.path() / "stderr.txt";
-    std::string command = std::string(kTool) + " " + arguments;
+    std::string command = "timeout 120 " + std::string(kTool) + " " + arguments;
     if (withGame) command += " " + (dir.path() / "game").string();
     command += " >/dev/null 2>" + err.string();
     const int status = std::system(command.c_str());
@@ -134,6 +135,16 @@ TEST_F(HeadlessTool, PassingTheVirtualTimeLimitExitsThree) {
   EXPECT_EQ(end["result"], 0);
   EXPECT_GT(end["t"].get<uint32_t>(), 500u);
   EXPECT_LT(end["t"].get<uint32_t>(), 510u);
+}
+
+// A story that never waits: its steps count toward the virtual time.
+TEST_F(HeadlessTool, StoryThatNeverWaitsMeetsTheLimitToo) {
+  writeStory(Scenario().winSet(0, 0, 10, 2).label(1).jump("L1").end());
+  ASSERT_EQ(run("--limit 1000 --trace " + path("trace.jsonl")), 3) << errors;
+  const nlohmann::json end = trace().back();
+  EXPECT_EQ(end["ev"], "end");
+  EXPECT_EQ(end["result"], 0);
+  EXPECT_EQ(end["t"], 1001);
 }
 
 // `menu` and `close` wait for the engine's first wait, not the pumps before
