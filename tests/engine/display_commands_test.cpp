@@ -251,8 +251,9 @@ TEST(DisplayCommands, StaffRollGivesWayToALoadChosenInItsClickWait) {
   EXPECT_EQ(engine.context.flags[3], 0);
 }
 
-// A load whose file is gone stops the engine, as a load in any other wait does.
-TEST(DisplayCommands, StaffRollStopsWhenTheLoadedScenarioCannotBeOpened) {
+// A load whose scenario file is gone is refused before anything of it is
+// applied: the staff roll goes on to the first file as if no load was chosen.
+TEST(DisplayCommands, StaffRollGoesOnWhenTheLoadedScenarioCannotBeOpened) {
   test::TempDir store;
   HeadlessOptions options;
   options.storeDir = store.path();
@@ -261,10 +262,14 @@ TEST(DisplayCommands, StaffRollStopsWhenTheLoadedScenarioCannotBeOpened) {
   engine.dir().write("back/Staff.bmp", tools::writeBmp(picture(640, 465, 3)));
   engine.dir().write("seen0.snr", Scenario().flagSet(1, '=', 7).end().str());
   storeNameField(engine.context.scenarioName, "gone.snr");
+  engine.context.flags[2] = 5;
   onCommand(engine.context, kCmdSaveSlot[3]);
-  EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().staffRoll()), 0);
-  EXPECT_EQ(engine.context.flags[1], 0);
-  EXPECT_EQ(engine.messageTexts().back(), std::string(kMsgSnrNotOpen) + "gone.snr");
+  engine.context.flags[2] = 6;
+  EXPECT_EQ(engine.runAfterShowingTheTextWindow(Scenario().staffRoll()), 1);
+  EXPECT_EQ(engine.context.flags[1], 7);  // the first file ran
+  EXPECT_EQ(engine.context.flags[2], 6);  // and nothing of the slot was read
+  const std::vector<std::string> texts = engine.messageTexts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(kMsgLoadScenarioMissing) + "\ngone.snr"), 1);
 }
 
 TEST(DisplayCommands, StaffRollStopsWhenTheFirstScenarioCannotBeOpened) {
