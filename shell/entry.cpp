@@ -61,6 +61,8 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
 
   int scenarioResult = -1;
   const int started = runEngine(*context, &scenarioResult);
+  // The page on screen when the story ends completes too (text log, clipboard).
+  context->pageText.clearPage();
   if (report) {
     report->engineStarted = started != 0;
     report->scenarioResult = scenarioResult;

@@ -96,6 +96,11 @@ int run(const CommandLine& line) {
   StoreFolder store(line.store);
   options.storeDir = store.path().string();
 
+  // A text log named in the environment counts from where the program was
+  // started, as its arguments do.
+  if (const char* log = std::getenv("RINKADEN_TEXT_LOG"); log && *log)
+    setenv("RINKADEN_TEXT_LOG", fs::absolute(log).c_str(), 1);
+
   std::error_code ec;
   fs::current_path(line.gameDir, ec);
   if (ec) throw UsageError("cannot enter the game folder " + line.gameDir + ": " + ec.message());
