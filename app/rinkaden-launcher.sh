@@ -7,6 +7,19 @@
 # without a dialog program the demo story plays.
 set -u
 
+usage() {
+  cat <<'USAGE'
+Usage: rinkaden-launcher [FOLDER | FILE]
+Plays the story in FOLDER (the folder that holds seen0.snr; a file in it will
+do). Without one: $RINKADEN_STORY, the current folder when it holds a story,
+or a folder picked in a dialog (zenity or kdialog), which opens on the demo.
+USAGE
+}
+case "${1:-}" in
+  -h | --help) usage; exit 0 ;;
+  -*) echo "rinkaden-launcher: unknown option $1" >&2; usage >&2; exit 2 ;;
+esac
+
 here=$(dirname -- "$(readlink -f -- "$0")")
 # The game is installed beside this script, the demo story under share/.
 game=$here/rinkaden
@@ -48,6 +61,10 @@ fi
 if ! story_in "$folder"; then
   tell "There is no story in $folder: the folder holds no seen0.snr."
   exit 1
+fi
+# A text log named relative to where the launcher started stays there.
+if [ -n "${RINKADEN_TEXT_LOG:-}" ]; then
+  RINKADEN_TEXT_LOG=$(readlink -m -- "$RINKADEN_TEXT_LOG") && export RINKADEN_TEXT_LOG
 fi
 cd -- "$folder" || exit 1
 exec "$game"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ struct Display {
   LogicalPalette palette;
 
   char title[kTitleSize] = {};  // the caption of messages
+  // Told of each message box as it opens (the programs also tell it on
+  // standard error); none in most tests.
+  std::function<void(const std::string& text, const std::string& caption, uint32_t type)> messageShown;
 
   // The player asked for speed (Ctrl held, or Tab): waits and transitions
   // take a quarter of their time and characters no time at all.
@@ -45,10 +49,11 @@ inline uint32_t fastForwardTime(const Display& context, uint32_t milliseconds) {
 inline int showMessage(Display& context, const std::string& text, uint32_t type,
                        const char* caption = nullptr) {
   if (!context.window) return kIdOk;
-  if (caption) return context.window->messageBox(text, caption, type);
   // The title field need not end in a NUL: never read past it.
-  const std::string title(context.title, strnlen(context.title, sizeof context.title));
-  return context.window->messageBox(text, title, type);
+  const std::string shownCaption =
+      caption ? std::string(caption) : std::string(context.title, strnlen(context.title, sizeof context.title));
+  if (context.messageShown) context.messageShown(text, shownCaption, type);
+  return context.window->messageBox(text, shownCaption, type);
 }
 
 }  // namespace rk

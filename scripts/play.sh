@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+# Only what playing needs: the game, the tools and the demo story (the tests
+# and benchmarks are scripts/test.sh's business).
+cmake --build build -j "$(nproc)" --target rinkaden rinkaden-headless snrtool rinkaden-import-saves demo_story
 
 story=build/demo/story
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

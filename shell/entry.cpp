@@ -1,6 +1,7 @@
 #include "shell/entry.hpp"
 
 #include <cstring>
+#include <iostream>
 #include <memory>
 
 #include "engine/context.hpp"
@@ -10,6 +11,7 @@
 #include "platform/pump.hpp"
 #include "shell/backlog.hpp"
 #include "shell/display.hpp"
+#include "shell/message_report.hpp"
 #include "shell/page_text_outputs.hpp"
 #include "shell/window_proc.hpp"
 
@@ -29,11 +31,15 @@ void fillReport(const EngineContext& context, RunReport& report) {
 }  // namespace
 
 int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
-  if (platform.anotherCopyRunning(kWindowClass)) return 0;
+  if (platform.anotherCopyRunning(kWindowClass)) {
+    if (report) report->otherCopyRunning = true;
+    return 0;
+  }
 
   // Outlives the context; its exit-time close runs as the entry function returns.
   MusicPlayer musicPlayer(&platform);
   Backlog backlog;
+  uint32_t lastMessageType = 0;  // outlives the context, which reports into it
   auto context = std::make_unique<EngineContext>();
   context->window = &platform;
   context->musicPlayer = &musicPlayer;
@@ -41,6 +47,12 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
   context->stepLimit = stepLimit;
   storeNameField(context->title, kTitle);
   connectPageTextOutputs(*context);
+  EngineContext* engine = context.get();
+  context->messageShown = [engine, &lastMessageType](const std::string& text, const std::string& caption,
+                                                     uint32_t type) {
+    lastMessageType = type;
+    std::cerr << "rinkaden: " << explainMessage(*engine, text, caption, type) << "\n";
+  };
 
   if (!platform.createMainWindow(kWindowClass, kTitle, windowProc, context.get())) return 0;
   platform.showMainWindow();
@@ -49,9 +61,12 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
 
   int scenarioResult = -1;
   const int started = runEngine(*context, &scenarioResult);
+  // The page on screen when the story ends completes too (text log, clipboard).
+  context->pageText.clearPage();
   if (report) {
     report->engineStarted = started != 0;
     report->scenarioResult = scenarioResult;
+    report->stoppedOnError = scenarioResult != 1 && isErrorMessage(lastMessageType);
     fillReport(*context, *report);
   }
   return 0;

@@ -17,10 +17,15 @@ struct RunReport {
   int32_t eventSeen[256] = {};
   std::string scenarioName;  // Shift-JIS bytes
   std::string musicName;     // Shift-JIS bytes
+  // The story did not reach its end, and the last message box was an error
+  // (the engine stopped on it).
+  bool stoppedOnError = false;
+  bool otherCopyRunning = false;  // nothing ran: a copy was running, its window raised
 };
 
 // Runs the program on the given platform in the current working directory:
 // single-instance check, window, display set-up, engine. Returns 0 on every path.
+// Every message box is also told on standard error, explained.
 // stepLimit (tools only): when non-zero the interpreter stops after that many
 // steps, so arbitrary scenario bytes cannot loop forever without waiting.
 int WinMain(Platform& platform, RunReport* report = nullptr, uint64_t stepLimit = 0);

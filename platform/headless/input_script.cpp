@@ -4,6 +4,7 @@
 
 #include "platform/headless/menu_state.hpp"
 #include "platform/keys.hpp"
+#include "resources/menu_ids.hpp"
 
 namespace rk {
 namespace {
@@ -56,6 +57,19 @@ constexpr KeyName kKeyNames[] = {
     {"PrintScreen", Key::Print},
 };
 
+// Menu items by name, for `menu NAME`; the slots are `menu save N` and
+// `menu load N`.
+struct MenuName {
+  std::string_view name;
+  uint32_t id;
+};
+constexpr MenuName kMenuNames[] = {
+    {"music on", kCmdMusicOn},         {"music off", kCmdMusicOff},
+    {"speed fast", kCmdTextFast},      {"speed medium", kCmdTextMedium},
+    {"speed slow", kCmdTextSlow},      {"exit", kCmdExit},
+    {"help", kCmdHelp},
+};
+
 std::string joinWords(const std::vector<std::string_view>& words, size_t from, size_t to) {
   std::string joined;
   for (size_t i = from; i < to; ++i) {
@@ -87,9 +101,33 @@ std::string parseKey(const std::vector<std::string_view>& words, InputAction& ac
   return "unknown key \"" + name + "\"";
 }
 
+// `menu save N`, `menu load N` and the names above; empty when understood.
+std::string parseMenuName(const std::vector<std::string_view>& words, InputAction& action) {
+  action.kind = InputKind::Menu;
+  if (words[1] == "save" || words[1] == "load") {
+    uint32_t slot = 0;
+    if (words.size() != 3 || !parseNumber(words[2], slot) || slot < 1 || slot > 7)
+      return "\"menu " + std::string(words[1]) + "\" takes a slot from 1 to 7";
+    action.value = (words[1] == "save" ? kCmdSaveSlot : kCmdLoadSlot)[slot - 1];
+    return {};
+  }
+  const std::string name = joinWords(words, 1, words.size());
+  for (const MenuName& item : kMenuNames) {
+    if (item.name == name) {
+      action.value = item.id;
+      return {};
+    }
+  }
+  return "no menu item is named \"" + name +
+         "\" (names: save N, load N, music on, music off, speed fast, speed medium, speed slow, "
+         "exit, help)";
+}
+
 // Empty when the words make an action, else why not.
 std::string parseAction(const std::vector<std::string_view>& words, InputAction& action) {
   if (words[0] == "key") return parseKey(words, action);
+  if (words[0] == "menu" && words.size() >= 2 && (words[1].front() < '0' || words[1].front() > '9'))
+    return parseMenuName(words, action);
   if (words[0] == "wheel") {
     if (words.size() != 2 || (words[1] != "up" && words[1] != "down"))
       return "\"wheel\" takes up or down";

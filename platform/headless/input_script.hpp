@@ -26,7 +26,8 @@ struct InputScript {
 };
 
 // Reads the input format: `click`, `rclick`, `choose N`, `ok`, `cancel`,
-// `menu ID`, `close`, `sleep MS`, `key NAME`, `key NAME down|up`,
+// `menu ID` (or a name: `menu save N`, `menu load N`, `menu music on|off`,
+// `menu speed fast|medium|slow`, `menu exit`, `menu help`), `close`, `sleep MS`, `key NAME`, `key NAME down|up`,
 // `wheel up|down`; `#` starts a comment. Stops at the first
 // line it cannot understand and says why.
 InputScript parseInputScript(std::string_view text);

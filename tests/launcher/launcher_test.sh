@@ -18,6 +18,7 @@ cat > "$root/usr/bin/rinkaden" <<GAME
 #!/bin/bash
 printf '%s\n' "\$PWD" > "$root/started-in"
 printf '%s' "\${RINKADEN_NOTICE-}" > "$root/notice"
+printf '%s' "\${RINKADEN_TEXT_LOG-}" > "$root/text-log"
 GAME
 chmod +x "$root/usr/bin/rinkaden"
 touch "$root/usr/share/rinkaden/demo/seen0.snr" "$root/game's \"folder\"/SEEN0.SNR"
@@ -53,6 +54,16 @@ expect "a file stands for its folder" "$started" "$game"
 RINKADEN_STORY=$game launch
 expect "the folder in RINKADEN_STORY" "$started" "$game"
 (cd "$game" && launch && expect "the current folder" "$started" "$game")
+RINKADEN_TEXT_LOG=logs/pages.txt launch "$game"
+expect "a relative text log counts from where the launcher started" "$(cat "$root/text-log")" \
+  "$root/empty/logs/pages.txt"
+
+usage=$(PATH=$root/tools "$root/usr/bin/rinkaden-launcher" --help 2> /dev/null)
+expect "--help: exit status" "$?" 0
+expect "--help: the usage" "${usage%%$'\n'*}" "Usage: rinkaden-launcher [FOLDER | FILE]"
+launch --frobnicate
+expect "an unknown option: exit status" "$status" 2
+expect "an unknown option: the game is not started" "$started" "not started"
 
 unset DISPLAY WAYLAND_DISPLAY
 launch

@@ -43,6 +43,28 @@ TEST(HeadlessInputScript, ReadsEveryActionWithCommentsAndBlankLines) {
   EXPECT_EQ(good.actions[8].value, 4294967295u);
 }
 
+// Menu items by name stand for their identifiers.
+TEST(HeadlessInputScript, MenuNamesStandForTheIdentifiers) {
+  const struct {
+    const char* text;
+    uint32_t id;
+  } cases[] = {
+      {"menu save 1", 40003}, {"menu save 4", 40009}, {"menu save 7", 40012},
+      {"menu load 1", 40006}, {"menu load 4", 40015}, {"menu load 7", 40021},
+      {"menu music on", 40014}, {"menu music off", 40013}, {"menu speed fast", 40016},
+      {"menu speed medium", 40017}, {"menu speed slow", 40018}, {"menu exit", 3},
+      {"menu  help  # comment", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const InputScript script = parseInputScript(c.text);
+    ASSERT_TRUE(script.ok()) << script.error;
+    ASSERT_EQ(script.actions.size(), 1u);
+    EXPECT_EQ(script.actions[0].kind, InputKind::Menu);
+    EXPECT_EQ(script.actions[0].value, c.id);
+  }
+}
+
 TEST(HeadlessInputScript, RejectsWhatItCannotUnderstandAndSaysWhere) {
   struct Case {
     const char* text;
@@ -61,6 +83,13 @@ TEST(HeadlessInputScript, RejectsWhatItCannotUnderstandAndSaysWhere) {
       {"sleep 4294967296", "whole number"},
       {"menu 12345", "no menu item"},
       {"menu", "takes one number"},
+      {"menu save 0", "takes a slot from 1 to 7"},
+      {"menu load 8", "takes a slot from 1 to 7"},
+      {"menu save", "takes a slot from 1 to 7"},
+      {"menu save 1 2", "takes a slot from 1 to 7"},
+      {"menu music", "no menu item is named \"music\""},
+      {"menu Exit", "no menu item is named \"Exit\""},
+      {"menu speed turbo", "no menu item is named"},
   };
   for (const Case& c : cases) {
     const InputScript script = parseInputScript(std::string("ok\n\n") + c.text + "\nclick\n");

@@ -18,7 +18,7 @@ std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find
 }  // namespace
 
 GameProcess::GameProcess(const std::filesystem::path& program, const std::filesystem::path& folder,
-                         const std::vector<std::string>& environment) {
+                         const std::vector<std::string>& environment, const std::filesystem::path& errors) {
   std::vector<std::string> entries = environment;
   for (char** variable = environ; *variable; ++variable) {
     const std::string entry = *variable;
@@ -32,6 +32,7 @@ GameProcess::GameProcess(const std::filesystem::path& program, const std::filesy
 
   // The program takes the folder it is started in as the story's folder.
   std::string command = "cd '" + folder.string() + "' && exec '" + program.string() + "'";
+  if (!errors.empty()) command += " 2>'" + errors.string() + "'";
   char shell[] = "sh", dashC[] = "-c";
   char* argv[] = {shell, dashC, command.data(), nullptr};
   if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, argv, envp.data()) != 0) pid_ = -1;

@@ -13,9 +13,10 @@ namespace rk::test {
 
 class GameProcess {
  public:
-  // environment: NAME=VALUE entries added to (or replacing) the test's own.
+  // environment: NAME=VALUE entries added to (or replacing) the test's own;
+  // errors: a file that gets the program's standard error, if given.
   GameProcess(const std::filesystem::path& program, const std::filesystem::path& folder,
-              const std::vector<std::string>& environment = {});
+              const std::vector<std::string>& environment = {}, const std::filesystem::path& errors = {});
   // A program still running when the test ends is killed, so no stray
   // window outlives the test.
   ~GameProcess();

@@ -1,9 +1,12 @@
-// The game program on a real X display: one copy at a time, and a story
-// folder without "seen0.snr" shows the engine's stop message and ends with 0.
+// The game program on a real X display: one copy at a time, the second one
+// saying so, and a story folder without "seen0.snr" shows the engine's stop
+// message, says why on stderr and ends with 1.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,30 +22,39 @@ namespace {
 
 using namespace std::chrono_literals;
 
+std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 bool windowNamed(const std::string& name) {
   return std::system(("xdotool search --onlyvisible --name '^" + name + "$' > /dev/null").c_str()) == 0;
 }
 
-TEST(GameProgram, SecondCopyEndsSilentlyAndAMissingStoryIsReported) {
+TEST(GameProgram, SecondCopySaysSoAndAMissingStoryIsReported) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
-  test::TempDir story, runtime;
+  test::TempDir story, runtime, errors;
   const std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + runtime.path().string()};
 
-  test::GameProcess first(RINKADEN_GAME_PROGRAM, story.path(), environment);
+  test::GameProcess first(RINKADEN_GAME_PROGRAM, story.path(), environment, errors.path() / "first");
   ASSERT_TRUE(first.started());
   const auto end = std::chrono::steady_clock::now() + 10s;
   while (!windowNamed("Rinkaden") && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
   ASSERT_TRUE(windowNamed("Rinkaden"));
 
-  test::GameProcess second(RINKADEN_GAME_PROGRAM, story.path(), environment);
+  test::GameProcess second(RINKADEN_GAME_PROGRAM, story.path(), environment, errors.path() / "second");
   ASSERT_TRUE(second.started());
   EXPECT_EQ(second.waitForExit(5s), 0);
+  EXPECT_NE(readText(errors.path() / "second").find("a copy of the game is already running"),
+            std::string::npos);
 
   // The first copy waits in its stop message ("mesk don't open! seen0.snr"); Enter answers it.
   std::this_thread::sleep_for(500ms);
   // The key goes where the pointer is (no window manager): over the window first.
   ASSERT_EQ(std::system("xdotool mousemove --sync 512 384 && xdotool key Return"), 0);
-  EXPECT_EQ(first.waitForExit(10s), 0);
+  EXPECT_EQ(first.waitForExit(10s), 1);
+  EXPECT_NE(readText(errors.path() / "first").find("rinkaden: seen0.snr: there is no such file"),
+            std::string::npos);
 }
 
 // "@Label 1 @Jump L1" never waits; the window still answers its close box.

@@ -62,7 +62,7 @@ class RunningGame {
     std::this_thread::sleep_for(300ms);
   }
   bool shown() const { return std::system((kFindWindow + " > /dev/null").c_str()) == 0; }
-  // Enter answers the stop message and the game ends.
+  // Enter answers the stop message and the game ends, with 1 for that error.
   int quit() {
     // The key goes where the pointer is (no window manager): over the window first.
     if (std::system("xdotool mousemove --sync 300 200 && xdotool key Return") != 0) return -2;
@@ -93,7 +93,7 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     EXPECT_FALSE(std::filesystem::exists(file)) << "the scale did not change";
     ASSERT_EQ(std::system("xdotool mousemove --sync 300 200 && xdotool key F11"), 0);
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(game.quit(), 0);
+    EXPECT_EQ(game.quit(), 1);  // it stopped on the error
   }
   EXPECT_EQ(fileText(file), "version=1\nscale=1\nfullscreen=1\n");
   {
@@ -102,14 +102,14 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     // what F11 then does: it leaves full screen.
     ASSERT_EQ(std::system("xdotool mousemove --sync 300 200 && xdotool key F11"), 0);
     std::this_thread::sleep_for(500ms);
-    EXPECT_EQ(game.quit(), 0);
+    EXPECT_EQ(game.quit(), 1);  // it stopped on the error
   }
   EXPECT_EQ(fileText(file), "version=1\nscale=1\nfullscreen=0\n") << "opened full screen as it was left";
   // A file from a newer version is not used and not rewritten.
   config.write("rinkaden/window.conf", "version=2\nscale=1\nfullscreen=1\n");
   {
     RunningGame game(story, environment);
-    EXPECT_EQ(game.quit(), 0);
+    EXPECT_EQ(game.quit(), 1);  // it stopped on the error
   }
   EXPECT_EQ(fileText(file), "version=2\nscale=1\nfullscreen=1\n");
 }
@@ -152,7 +152,7 @@ TEST(WindowManager, ADraggedWindowSnapsToTheNearestScaleThatFitsAndIsRemembered)
     EXPECT_EQ(settled(windowSize, drag.snapped, 5s), drag.snapped);
     EXPECT_EQ(settled([&] { return fileText(file); }, drag.remembered, 2s), drag.remembered);
   }
-  EXPECT_EQ(game.quit(), 0);
+  EXPECT_EQ(game.quit(), 1);  // it stopped on the error
 }
 
 }  // namespace

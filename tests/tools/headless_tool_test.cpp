@@ -147,6 +147,42 @@ TEST_F(HeadlessTool, StoryThatNeverWaitsMeetsTheLimitToo) {
   EXPECT_EQ(end["t"], 1001);
 }
 
+// Status 4 when the engine stopped on an error box; an error the story goes
+// on after, the story's own end and the player's quit are no such stop.
+// Each box is also told on stderr.
+TEST_F(HeadlessTool, StoppingOnAnErrorExitsFour) {
+  const struct {
+    const char* what;
+    Scenario story;
+    const char* input;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"undefined label", Scenario().winSet(0, 0, 10, 2).jump("L7"), "", 4,
+       "rinkaden: seen0.snr: a jump to label 7"},
+      {"missing scenario", Scenario().winSet(0, 0, 10, 2).jump("seen9.snr"), "", 4,
+       "rinkaden: seen9.snr: there is no such file"},
+      {"flag past the table", Scenario().flagSet(256, '=', 1), "", 4, "@FlagSet names a flag above 255"},
+      {"error, then the end", Scenario().flagSet(1, '*', 1).end(), "", 0,
+       "rinkaden: seen0.snr: @FlagSet with an operator other than + - =; the flag stays as it was\n"
+       "rinkaden: the story reached its end\n"},
+      {"error, then the player quits", Scenario().flagSet(1, '*', 1).winSet(0, 0, 10, 2).waitClick().end(),
+       "close\nok\n", 0, "rinkaden: seen0.snr: @FlagSet with an operator other than"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeStory(c.story);
+    dir.write("in.txt", std::string(c.input));
+    EXPECT_EQ(run("--input " + path("in.txt")), c.status) << errors;
+    EXPECT_NE(errors.find(c.said), std::string::npos) << errors;
+  }
+
+  fs::remove(dir.path() / "game/seen0.snr");
+  EXPECT_EQ(run(""), 4);
+  EXPECT_NE(errors.find("rinkaden: seen0.snr: there is no such file in the story folder"), std::string::npos)
+      << errors;
+}
+
 // `menu` and `close` wait for the engine's first wait, not the pumps before
 // the display is set up (which would check "fast" and then see the display
 // set-up put the speed back, or end the program before the engine starts).

@@ -74,15 +74,29 @@ TEST_F(PageTextOutputs, CompletedPagesGoToTheLogAndTheClipboard) {
       play(twoPages(), "", "RINKADEN_TEXT_LOG=" + log + " RINKADEN_TEXT_CLIPBOARD=1");
   EXPECT_EQ(readText(log), "earlier run\n\nabcdefgh\nij\nxy\n\n日本\n語\n");
   EXPECT_EQ(texts, (std::vector<std::string>{"abcdefgh\nij\nxy", "日本\n語"}));
-  EXPECT_EQ(readText(path("err.txt")), "");
+  EXPECT_EQ(readText(path("err.txt")).find("text log"), std::string::npos);
+}
+
+// The page on screen when the story ends reaches the log too, and a relative
+// log counts from where the tool was started, not from the story folder.
+TEST_F(PageTextOutputs, TheLastPageReachesARelativeLog) {
+  Scenario story;
+  story.winSet(16, 360, 8, 4).text("first").waitClick().cls().text("last").end();
+  dir.write("game/seen0.snr", story.bytes());
+  const std::string command = "cd " + dir.path().string() + " && RINKADEN_TEXT_LOG=log.txt " + kTool +
+                              " game >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readText(path("log.txt")), "first\n\nlast\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "game/log.txt"));
 }
 
 TEST_F(PageTextOutputs, ALogThatCannotBeOpenedIsOneWarning) {
   const auto texts = play(twoPages(), "", "RINKADEN_TEXT_LOG=" + dir.path().string());
   EXPECT_TRUE(texts.empty());  // no clipboard unless asked for
   const std::string err = readText(path("err.txt"));
-  EXPECT_NE(err.find("cannot open the text log"), std::string::npos) << err;
-  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+  const size_t warning = err.find("cannot open the text log");
+  EXPECT_NE(warning, std::string::npos) << err;
+  EXPECT_EQ(err.find("cannot open the text log", warning + 1), std::string::npos) << err;
 }
 
 }  // namespace

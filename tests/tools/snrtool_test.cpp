@@ -17,6 +17,9 @@
 #include "tools/snrtool/disassembler.hpp"
 #include "tools/common/bmp_writer.hpp"
 #include "tools/snrtool/linter.hpp"
+#include "tools/snrtool/script_checks.hpp"
+#include "tools/snrtool/story_builder.hpp"
+#include "tools/snrtool/story_files.hpp"
 #include "tools/snrtool/story_linter.hpp"
 
 namespace rk {
@@ -363,6 +366,83 @@ TEST(SnrLint, StoryFolderFollowsTheJumpsFromTheFirstScenario) {
   EXPECT_NE(withoutStart.back().find("no seen0.snr: the engine starts with it"), std::string::npos);
 }
 
+std::string readText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A finding in a scenario is reported at the script line that wrote its
+// bytes: comments and the lines before give none, a text line that runs on
+// with "\" still owns its own bytes.
+TEST(SnrScriptLint, FindingsNameTheScriptLine) {
+  test::TempDir dir;
+  dir.write("seen1.snr", std::string("x"));
+  const std::string script = dir.path().string() + "/seen0.txt";
+  dir.write("seen0.txt", std::string("# comment\n"
+                                     "@WinSet 0 0 80 30\n"
+                                     "\n"
+                                     "ふたつめ\\\n"
+                                     "@Jump L4\n"
+                                     "# another\n"
+                                     "\n"
+                                     "@Jump seen1.snr\n"
+                                     "@FlagCheck 256 = 0 L4\n"
+                                     "@Label 100\n"
+                                     "@MusicOnce se.wav\n"));
+  EXPECT_EQ(snr::lintScript(script),
+            (std::vector<std::string>{
+                script + ":5: @Jump jumps to label 4, which the label scan does not find in this file",
+                script + ":9: @FlagCheck jumps to label 4, which the label scan does not find in this file",
+                script + ":9: @FlagCheck: flag number 256 is outside 0..255",
+                script + ":10: label 100 is outside 0..99",
+                script + ":11: @MusicOnce names \"se.wav\", but there is no such file in " + dir.path().string()}));
+
+  dir.write("seen0.txt", std::string("text first\n@Jmp\n"));
+  EXPECT_EQ(snr::lintScript(script), std::vector<std::string>{script + ":2: unknown command @Jmp"});
+  dir.write("seen0.txt", std::string("# nothing yet\ntext first\n"));
+  EXPECT_EQ(snr::lintScript(script),
+            std::vector<std::string>{script + ":2: text before any @WinSet: the engine stops with \"don't set text window\""});
+}
+
+// build: every script assembled beside itself, the folder linted, findings by
+// script and line; a script that fails leaves no scenario, stale or new; the
+// file list names what the story needs as found on disk.
+TEST(SnrBuild, AssemblesLintsAndListsTheStory) {
+  test::TempDir dir;
+  const std::string folder = dir.path().string();
+  for (const char* name : {"palette.pal", "WIN.BMP", "bg/Hill.bmp", "hcg/Event3.bmp", "back/Staff.bmp",
+                           "bgm/rain.wav", "unused.bmp"})
+    dir.write(name, std::string("x"));
+  dir.write("seen0.txt", std::string("@WinSet 0 0 80 30\n@WinLoad 0 0 win.bmp\n@BgShow 0 0 \"BG\\\\hill.bmp\" 0\n"
+                                     "@Choice \"a\" seen1.snr / \"b\" seen2.snr / \"c\" seen3.snr\n"));
+  dir.write("seen1.txt", std::string("@EventShow 0 0 3 0\n@MusicLoop \"bgm\\\\rain.wav\"\n\n@MusicOnce se.wav\n@StaffRoll\n"));
+  dir.write("seen2.txt", std::string("@Cls\n@Jmp L1\n"));   // a mistake
+  dir.write("seen2.snr", std::string("stale"));
+  dir.write("seen3.txt", std::string("@Cls\n@FlagSet 300 = 1\n"));  // what asm refuses
+  dir.write("seen3.snr", std::string("stale"));
+  dir.write("files.txt", std::string("old list\n"));
+  dir.write("notes.snr", Scenario().jump("L2").str());  // no script: by offset
+
+  EXPECT_EQ(snr::buildStory(dir.path()),
+            (std::vector<std::string>{
+                folder + "/seen2.txt:2: unknown command @Jmp",
+                folder + "/seen3.txt:2: @FlagSet: flag number 300 is outside 0..255",
+                folder + "/notes.snr: offset 0: @Jump jumps to label 2, which the label scan does not find in this file",
+                folder + "/seen0.txt:4: @Choice names \"seen2.snr\", but there is no such file in " + folder,
+                folder + "/seen0.txt:4: @Choice names \"seen3.snr\", but there is no such file in " + folder,
+                folder + "/seen1.txt:4: @MusicOnce names \"se.wav\", but there is no such file in " + folder,
+                folder + "/notes.snr: no jump reaches this scenario from seen0.snr"}));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "seen0.snr"));
+  EXPECT_EQ(readText(dir.path() / "seen1.snr"),
+            snr::assemble(readText(dir.path() / "seen1.txt"), "seen1.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "seen2.snr"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "seen3.snr"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "files.snr"));
+  EXPECT_EQ(readText(dir.path() / "files.txt"),
+            "WIN.BMP\nback/Staff.bmp\nbg/Hill.bmp\nbgm/rain.wav\nhcg/Event3.bmp\nnotes.snr\n"
+            "palette.pal\nseen0.snr\nseen1.snr\n");
+}
+
 // The program's contract with the build and with people: exit status 0 clean,
 // 1 findings or script mistakes, 2 usage and file errors.
 TEST(SnrToolProgram, ExitStatusTellsCleanFromFindingsFromErrors) {
@@ -388,9 +468,46 @@ TEST(SnrToolProgram, ExitStatusTellsCleanFromFindingsFromErrors) {
   EXPECT_EQ(run("asm " + path("good.txt")), 2);
   EXPECT_EQ(run("frobnicate"), 2);
 
-  std::ifstream again(path("good-again.txt"));
-  const std::string script((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(script, "@Label 1\n@Jump \"L1\"\n");
+  EXPECT_EQ(readText(path("good-again.txt")), "@Label 1\n@Jump \"L1\"\n");
+
+  EXPECT_EQ(run("lint " + path("good.txt")), 0);
+  EXPECT_EQ(run("lint " + path("bad.txt")), 1);
+  EXPECT_EQ(run("build " + dir.path().string()), 1);  // bad.txt, and no seen0
+  EXPECT_EQ(run("build " + path("good.txt")), 2);
+}
+
+// asm refuses what lint finds in the scenario itself and then leaves no
+// scenario file, so nothing stale is played; --force writes it all the same.
+TEST(SnrToolProgram, AsmLeavesNoScenarioWhenItRefuses) {
+  const std::string tool = RINKADEN_BINARY_DIR "/tools/snrtool/snrtool";
+  test::TempDir dir;
+  const auto path = [&](const char* name) { return (dir.path() / name).string(); };
+  const auto run = [&](const std::string& arguments) {
+    const int status = std::system((tool + " " + arguments + " >/dev/null 2>" + path("errors")).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  dir.write("flag.txt", std::string("@Label 1\n@FlagSet 300 = 1\n"));
+  dir.write("flag.snr", std::string("stale"));
+  EXPECT_EQ(run("asm " + path("flag.txt") + " " + path("flag.snr")), 1);
+  EXPECT_EQ(readText(path("errors")), path("flag.txt") + ":2: @FlagSet: flag number 300 is outside 0..255\n");
+  EXPECT_FALSE(std::filesystem::exists(path("flag.snr")));
+
+  EXPECT_EQ(run("asm --force " + path("flag.txt") + " " + path("flag.snr")), 0);
+  EXPECT_EQ(readText(path("flag.snr")), Scenario().label(1).flagSet(300, '=', 1).str());
+
+  dir.write("typo.txt", std::string("@Jmp\n"));
+  EXPECT_EQ(run("asm " + path("typo.txt") + " " + path("flag.snr")), 1);
+  EXPECT_FALSE(std::filesystem::exists(path("flag.snr")));
+
+  // Neither the script itself nor a folder is ever replaced.
+  dir.write("good.txt", std::string("@Nop\n"));
+  EXPECT_EQ(run("asm " + path("good.txt") + " " + path("good.txt")), 2);
+  EXPECT_EQ(readText(path("good.txt")), "@Nop\n");
+  std::filesystem::create_directory(path("folder"));
+  EXPECT_EQ(run("asm " + path("good.txt") + " " + path("folder")), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
+  EXPECT_EQ(run("asm " + path("typo.txt") + " " + path("folder")), 1);
+  EXPECT_TRUE(std::filesystem::is_directory(path("folder")));
 }
 
 }  // namespace

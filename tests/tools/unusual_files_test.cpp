@@ -120,13 +120,14 @@ TEST_F(UnusualStoryFiles, AreRefusedAtOnceWithTheLoadersMessage) {
     const char* file;        // what the unusual file stands in for
     Scenario story;          // seen0.snr, unless the role is seen0.snr itself
     const char* message;     // the box that must come
+    int status;              // 4 when the engine stops on it
   };
   const Role roles[] = {
-      {"seen0.snr", Scenario(), "mesk don't open! seen0.snr"},
-      {"seen1.snr", Scenario().jump("seen1.snr").end(), "snr file don't open seen1.snr"},
-      {"bg.bmp", Scenario().bgShow(0, 0, "bg.bmp", 0).end(), "file not open! LoadDIB bg.bmp"},
-      {"palette.pal", Scenario().end(), "file not open! LoadDIB palette.pal"},
-      {"bgm.wav", Scenario().musicLoop("bgm.wav").end(), "指定された音楽ファイルが見つかりません。"},
+      {"seen0.snr", Scenario(), "mesk don't open! seen0.snr", 4},
+      {"seen1.snr", Scenario().jump("seen1.snr").end(), "snr file don't open seen1.snr", 4},
+      {"bg.bmp", Scenario().bgShow(0, 0, "bg.bmp", 0).end(), "file not open! LoadDIB bg.bmp", 0},
+      {"palette.pal", Scenario().end(), "file not open! LoadDIB palette.pal", 0},
+      {"bgm.wav", Scenario().musicLoop("bgm.wav").end(), "指定された音楽ファイルが見つかりません。", 0},
   };
   for (Kind kind : {Kind::NamedPipe, Kind::Folder, Kind::Device, Kind::HugeSparseFile}) {
     for (const Role& role : roles) {
@@ -137,7 +138,7 @@ TEST_F(UnusualStoryFiles, AreRefusedAtOnceWithTheLoadersMessage) {
       if (std::string(role.file) != "palette.pal") dir.write("game/palette.pal", smallPicture());
       makeUnusualFile(kind, game() / role.file);
 
-      EXPECT_EQ(play(), 0);
+      EXPECT_EQ(play(), role.status);
       const std::vector<std::string> texts = boxTexts();
       EXPECT_NE(std::find(texts.begin(), texts.end(), role.message), texts.end())
           << nlohmann::json(texts).dump();
@@ -157,19 +158,20 @@ TEST_F(UnusualStoryFiles, NamesLeavingTheStoryFolderAreNotOpened) {
   struct Case {
     Scenario story;
     std::string message;
+    int status;  // 4 when the engine stops on it
   };
   const Case cases[] = {
-      {Scenario().jump("b\\..\\..\\o.snr").end(), "snr file don't open b\\..\\..\\o.snr"},
-      {Scenario().jump("b/../../o.snr").end(), "snr file don't open b/../../o.snr"},
-      {Scenario().bgShow(0, 0, outsidePicture, 0).end(), "file not open! LoadDIB " + outsidePicture},
-      {Scenario().bgShow(0, 0, "..\\out.bmp", 0).end(), "file not open! LoadDIB ..\\out.bmp"},
-      {Scenario().musicLoop("..\\out.wav").end(), "指定された音楽ファイルが見つかりません。"},
-      {Scenario().musicLoop("/dev/zero").end(), "指定された音楽ファイルが見つかりません。"},
+      {Scenario().jump("b\\..\\..\\o.snr").end(), "snr file don't open b\\..\\..\\o.snr", 4},
+      {Scenario().jump("b/../../o.snr").end(), "snr file don't open b/../../o.snr", 4},
+      {Scenario().bgShow(0, 0, outsidePicture, 0).end(), "file not open! LoadDIB " + outsidePicture, 0},
+      {Scenario().bgShow(0, 0, "..\\out.bmp", 0).end(), "file not open! LoadDIB ..\\out.bmp", 0},
+      {Scenario().musicLoop("..\\out.wav").end(), "指定された音楽ファイルが見つかりません。", 0},
+      {Scenario().musicLoop("/dev/zero").end(), "指定された音楽ファイルが見つかりません。", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     dir.write("game/seen0.snr", c.story.bytes());
-    EXPECT_EQ(play(), 0);
+    EXPECT_EQ(play(), c.status);
     const std::vector<std::string> texts = boxTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.message), texts.end())
         << nlohmann::json(texts).dump();
@@ -193,16 +195,17 @@ TEST_F(UnusualStoryFiles, ASavedNameIsCheckedAsAScenariosIs) {
   struct Case {
     const char* scenario;
     const char* music;
+    int status;  // 4 when the engine stops on it
   };
   fs::create_directories(game() / "b");
-  for (const Case& c : {Case{"b\\..\\..\\o.snr", ""}, Case{"seen0.snr", "pipe.wav"}}) {
+  for (const Case& c : {Case{"b\\..\\..\\o.snr", "", 4}, Case{"seen0.snr", "pipe.wav", 0}}) {
     SCOPED_TRACE(std::string(c.scenario) + " with music " + c.music);
     std::vector<uint8_t> record(kSaveRecordSize, 0);
     std::copy_n(c.scenario, std::strlen(c.scenario), record.begin() + kSaveScenarioNameOffset);
     std::copy_n(c.music, std::strlen(c.music), record.begin() + kSaveMusicNameOffset);
     dir.write("store/vask/Rinkaden/data1", record);
 
-    EXPECT_EQ(play("sleep 20\nmenu " + std::to_string(kCmdLoadSlot[0]) + "\nok\n"), 0);
+    EXPECT_EQ(play("sleep 20\nmenu " + std::to_string(kCmdLoadSlot[0]) + "\nok\n"), c.status);
     const std::vector<nlohmann::json> ends = events("end");
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(ends[0]["flags"][7], 0);  // o.snr never ran

@@ -2,7 +2,7 @@
 //
 // Exit status: 0 when the engine returned, 1 on any other failure, 2 on a
 // usage error (an input file that cannot be read included), 3 when the
-// virtual time limit passed.
+// virtual time limit passed, 4 when the engine stopped on an error message.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +25,7 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitTimeLimit = 3;
+constexpr int kExitStoppedOnError = 4;
 // An input script is a few lines a page; this is far more than any needs.
 constexpr uint64_t kInputFileLimit = 16ull << 20;
 
@@ -66,6 +67,11 @@ int run(const CommandLine& line) {
   StoreFolder store(line.store);
   options.storeDir = store.path().string();
 
+  // A text log named in the environment counts from where the program was
+  // started, as its arguments do.
+  if (const char* log = std::getenv("RINKADEN_TEXT_LOG"); log && *log)
+    setenv("RINKADEN_TEXT_LOG", fs::absolute(log).c_str(), 1);
+
   std::error_code ec;
   fs::current_path(line.gameDir, ec);
   if (ec) throw UsageError("cannot enter the game folder " + line.gameDir + ": " + ec.message());
@@ -80,7 +86,8 @@ int run(const CommandLine& line) {
                               {"music", utf8FromCp932(report.musicName)},
                               {"flags", numbers(report.flags)},
                               {"eventSeen", numbers(report.eventSeen)}});
-  return platform.limitPassed() ? kExitTimeLimit : 0;
+  if (platform.limitPassed()) return kExitTimeLimit;
+  return report.stoppedOnError ? kExitStoppedOnError : 0;
 }
 
 }  // namespace

@@ -308,8 +308,9 @@ std::string assembleCommand(const Line& line) {
 
 }  // namespace
 
-std::string assemble(std::string_view script, const std::string& sourceName) {
-  std::string out;
+AssembledScript assembleWithLines(std::string_view script, const std::string& sourceName) {
+  AssembledScript result;
+  std::string& out = result.bytes;
   size_t lineNumber = 0;
   size_t start = 0;
   while (start < script.size()) {
@@ -322,9 +323,15 @@ std::string assemble(std::string_view script, const std::string& sourceName) {
 
     const Line line(text, sourceName, lineNumber);
     if (!text.empty() && text[0] == '#') continue;
-    out += (!text.empty() && text[0] == '@') ? assembleCommand(line) : assembleText(line);
+    const std::string bytes = (!text.empty() && text[0] == '@') ? assembleCommand(line) : assembleText(line);
+    if (!bytes.empty()) result.lines.mark(out.size(), lineNumber);
+    out += bytes;
   }
-  return out;
+  return result;
+}
+
+std::string assemble(std::string_view script, const std::string& sourceName) {
+  return assembleWithLines(script, sourceName).bytes;
 }
 
 }  // namespace rk::snr

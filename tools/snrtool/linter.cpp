@@ -85,10 +85,12 @@ int64_t labelNumberOf(const std::string& target) {
 
 class Linter {
  public:
-  Linter(std::string_view bytes, const std::filesystem::path& folder, bool firstScenario)
+  // Without a folder, the files that the scenario names are not looked at.
+  Linter(std::string_view bytes, const std::filesystem::path* folder, bool firstScenario)
       : firstScenario_(firstScenario),
+        lookAtFiles_(folder != nullptr),
         bytes_(bytes),
-        folder_(folder.empty() ? std::filesystem::path(".") : folder),
+        folder_(folder == nullptr || folder->empty() ? std::filesystem::path(".") : *folder),
         pieces_(readScenario(bytes)),
         scan_(scanLabelsLikeTheEngine(bytes)) {
     for (const auto& definition : scan_.definitions) {
@@ -108,6 +110,8 @@ class Linter {
                      [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
     return std::move(findings_);
   }
+
+  const std::vector<std::string>& namedFiles() const { return namedFiles_; }
 
  private:
   void report(size_t offset, std::string message) {
@@ -174,7 +178,7 @@ class Linter {
   void checkOverlayPlace(const Piece& piece, int32_t x, int32_t y, const std::string& name) {
     // Missing and refused files are reported on their own; damaged ones are
     // the loader's business.
-    if (!isNameInsideStory(name)) return;
+    if (!lookAtFiles_ || !isNameInsideStory(name)) return;
     std::string problem;
     const FileDescriptor file = openForReading(resolveStoryPath((folder_ / name).string()),
                                                kPictureFileLimit, problem);
@@ -232,6 +236,8 @@ class Linter {
                                "part): the engine does not open it");
       return;
     }
+    if (!name.empty()) namedFiles_.push_back(name);
+    if (!lookAtFiles_) return;
     std::error_code error;
     if (!name.empty() &&
         std::filesystem::is_regular_file(resolveStoryPath((folder_ / name).string()), error))
@@ -300,12 +306,14 @@ class Linter {
   }
 
   bool firstScenario_;
+  bool lookAtFiles_;
   std::string_view bytes_;
   std::filesystem::path folder_;
   std::vector<Piece> pieces_;
   LabelScan scan_;
   std::map<int, size_t> scanned_;  // label number -> offset, as the engine's table holds them
   std::vector<Finding> findings_;
+  std::vector<std::string> namedFiles_;
 };
 
 bool isFileTarget(const std::string& target) {
@@ -333,7 +341,17 @@ std::vector<std::string> scenarioFileTargets(std::string_view scenario) {
 
 std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder,
                                   bool firstScenario) {
-  return Linter(scenario, folder, firstScenario).run();
+  return Linter(scenario, &folder, firstScenario).run();
+}
+
+std::vector<Finding> lintScenarioAlone(std::string_view scenario, bool firstScenario) {
+  return Linter(scenario, nullptr, firstScenario).run();
+}
+
+std::vector<std::string> filesNamedBy(std::string_view scenario) {
+  Linter linter(scenario, nullptr, false);
+  linter.run();
+  return linter.namedFiles();
 }
 
 }  // namespace rk::snr

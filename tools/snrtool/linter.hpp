@@ -26,6 +26,15 @@ constexpr const char* kFirstScenario = "seen0.snr";
 std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder,
                                   bool firstScenario);
 
+// The same checks without the files beside the scenario (labels, numbers,
+// names, damaged commands): what the assembler refuses.
+std::vector<Finding> lintScenarioAlone(std::string_view scenario, bool firstScenario);
+
+// Every file that a scenario names, as written (scenario files, pictures,
+// event and staff pictures, music and sounds), except names that leave the
+// story folder. In file order, repeats left in.
+std::vector<std::string> filesNamedBy(std::string_view scenario);
+
 // The scenario files that a scenario can switch to, as written: targets of
 // its jumps, choices and flag checks that name a file, and the first
 // scenario after a staff roll.

@@ -1,23 +1,23 @@
 // snrtool: scenario files to readable scripts and back, and a checker.
-//   snrtool asm IN.txt OUT.snr
+//   snrtool asm [--force] IN.txt OUT.snr
 //   snrtool dis IN.snr [OUT.txt]
-//   snrtool lint FILE.snr...|DIR...
+//   snrtool lint FILE.snr...|SCRIPT.txt...|DIR...
+//   snrtool build DIR
 // Exit status: 0 done (lint: clean), 1 mistakes in a script or lint
 // findings, 2 usage or file errors.
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <strings.h>
 #include <string>
 #include <vector>
 
-#include "platform/regular_file.hpp"
 #include "tools/snrtool/assembler.hpp"
 #include "tools/snrtool/disassembler.hpp"
 #include "tools/snrtool/linter.hpp"
+#include "tools/snrtool/output_file.hpp"
+#include "tools/snrtool/script_checks.hpp"
+#include "tools/snrtool/story_builder.hpp"
 #include "tools/snrtool/story_linter.hpp"
 
 namespace {
@@ -31,26 +31,46 @@ struct FileError : std::runtime_error {
 
 // Scripts and scenario files alike: a script is no larger than its scenario.
 std::string readFile(const std::string& path) {
-  std::string bytes, problem;
-  if (!rk::readRegularFile(path, rk::kScenarioFileLimit, bytes, problem))
-    throw FileError(path + ": " + problem);
-  return bytes;
+  try {
+    return rk::snr::readScenarioFile(path);
+  } catch (const std::runtime_error& e) {
+    throw FileError(e.what());
+  }
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), std::streamsize(bytes.size()));
-  out.close();
-  if (!out) throw FileError("cannot write " + path);
+  try {
+    rk::snr::replaceFile(path, bytes);
+  } catch (const std::runtime_error& e) {
+    throw FileError(e.what());
+  }
 }
 
-int runAsm(const std::string& in, const std::string& out) {
+// The assembler refuses what lint would find in the scenario itself; only the
+// files beside it are left to lint. A failed run leaves no scenario file, so
+// nothing stale is played. --force writes it all the same (a scenario taken
+// from a finished game may hold such things and must come back byte exact).
+int runAsm(const std::string& in, const std::string& out, bool force) {
+  std::error_code error;
+  if (std::filesystem::equivalent(in, out, error))
+    throw FileError(out + ": is the script itself; give the scenario file another name");
+  const std::string script = readFile(in);
+  rk::snr::AssembledScript assembled;
   try {
-    writeFile(out, rk::snr::assemble(readFile(in), in));
+    assembled = rk::snr::assembleWithLines(script, in);
   } catch (const rk::snr::ScriptError& e) {
     std::cerr << e.what() << "\n";
+    rk::snr::removeOutput(out);
     return kExitFindings;
   }
+  const auto findings = rk::snr::lintScenarioAlone(assembled.bytes, rk::snr::isFirstScenario(out));
+  for (const rk::snr::Finding& finding : findings)
+    std::cerr << rk::snr::atScriptLine(in, assembled.lines, finding) << "\n";
+  if (!findings.empty() && !force) {
+    rk::snr::removeOutput(out);
+    return kExitFindings;
+  }
+  writeFile(out, assembled.bytes);
   return 0;
 }
 
@@ -68,7 +88,8 @@ void printFinding(const std::string& file, const rk::snr::Finding& finding) {
 }
 
 // A folder is checked as a story: every scenario in it and the jumps between
-// them. A file is checked on its own, with the files beside it.
+// them. A file is checked on its own, with the files beside it; a script as
+// the scenario it makes, by its lines.
 int runLint(const std::vector<std::string>& paths) {
   bool clean = true;
   for (const std::string& path : paths) {
@@ -84,15 +105,39 @@ int runLint(const std::vector<std::string>& paths) {
       clean = clean && findings.empty();
       continue;
     }
+    if (rk::snr::isScriptFile(path)) {
+      std::vector<std::string> messages;
+      try {
+        messages = rk::snr::lintScript(path);
+      } catch (const std::runtime_error& e) {
+        throw FileError(e.what());
+      }
+      for (const std::string& message : messages) std::cout << message << "\n";
+      clean = clean && messages.empty();
+      continue;
+    }
     const std::string bytes = readFile(path);
     const std::filesystem::path file(path);
-    const bool first = strcasecmp(file.filename().c_str(), rk::snr::kFirstScenario) == 0;
-    for (const rk::snr::Finding& finding : rk::snr::lintScenario(bytes, file.parent_path(), first)) {
+    for (const rk::snr::Finding& finding :
+         rk::snr::lintScenario(bytes, file.parent_path(), rk::snr::isFirstScenario(file))) {
       printFinding(path, finding);
       clean = false;
     }
   }
   return clean ? 0 : kExitFindings;
+}
+
+int runBuild(const std::string& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) throw FileError(folder + ": not a folder");
+  std::vector<std::string> findings;
+  try {
+    findings = rk::snr::buildStory(folder);
+  } catch (const std::exception& e) {
+    throw FileError(e.what());
+  }
+  for (const std::string& finding : findings) std::cout << finding << "\n";
+  return findings.empty() ? 0 : kExitFindings;
 }
 
 }  // namespace
@@ -102,9 +147,13 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   std::string asmIn, asmOut;
-  CLI::App* asmCommand = app.add_subcommand("asm", "assemble a script into a scenario file");
+  bool asmForce = false;
+  CLI::App* asmCommand = app.add_subcommand(
+      "asm", "assemble a script into a scenario file; refuses what lint finds in the scenario itself");
   asmCommand->add_option("script", asmIn, "readable script (UTF-8)")->required();
   asmCommand->add_option("scenario", asmOut, "scenario file to write")->required();
+  asmCommand->add_flag("--force", asmForce,
+                       "write the scenario even with such findings (a finished game's scenario)");
 
   std::string disIn, disOut;
   CLI::App* disCommand = app.add_subcommand("dis", "disassemble a scenario file into a script");
@@ -112,8 +161,15 @@ int main(int argc, char** argv) {
   disCommand->add_option("script", disOut, "script to write (standard output if absent)");
 
   std::vector<std::string> lintFiles;
-  CLI::App* lintCommand = app.add_subcommand("lint", "check scenario files or story folders");
-  lintCommand->add_option("scenarios", lintFiles, "scenario files, or folders with a whole story")->required();
+  CLI::App* lintCommand = app.add_subcommand("lint", "check scenario files, scripts or story folders");
+  lintCommand->add_option("scenarios", lintFiles,
+                          "scenario files, scripts (*.txt, by line), or folders with a whole story")
+      ->required();
+
+  std::string buildFolder;
+  CLI::App* buildCommand = app.add_subcommand(
+      "build", "assemble every script (*.txt) of a story folder beside it, lint the folder, write files.txt");
+  buildCommand->add_option("folder", buildFolder, "story folder with its scripts")->required();
 
   try {
     app.parse(argc, argv);
@@ -125,8 +181,9 @@ int main(int argc, char** argv) {
   }
 
   try {
-    if (asmCommand->parsed()) return runAsm(asmIn, asmOut);
+    if (asmCommand->parsed()) return runAsm(asmIn, asmOut, asmForce);
     if (disCommand->parsed()) return runDis(disIn, disOut);
+    if (buildCommand->parsed()) return runBuild(buildFolder);
     return runLint(lintFiles);
   } catch (const std::exception& e) {
     std::cerr << "snrtool: " << e.what() << "\n";

@@ -10,7 +10,6 @@
 #include "platform/regular_file.hpp"
 
 namespace rk::snr {
-namespace {
 
 namespace fs = std::filesystem;
 
@@ -24,8 +23,6 @@ std::string readScenarioFile(const fs::path& path) {
 bool isFirstScenario(const fs::path& file) {
   return strcasecmp(file.filename().c_str(), kFirstScenario) == 0;
 }
-
-}  // namespace
 
 std::vector<fs::path> scenarioFilesIn(const fs::path& folder) {
   std::vector<fs::path> files;
@@ -54,7 +51,7 @@ std::vector<StoryFinding> lintStoryFolder(const fs::path& folder) {
   };
   const fs::path first = fileNamed(kFirstScenario);
   if (!scenarios.contains(first)) {
-    findings.push_back({folder, {0, std::string("no ") + kFirstScenario + ": the engine starts with it"}});
+    findings.push_back({folder, {0, std::string("no ") + kFirstScenario + ": the engine starts with it"}, true});
     return findings;
   }
   std::map<fs::path, bool> reached{{first, true}};
@@ -73,7 +70,7 @@ std::vector<StoryFinding> lintStoryFolder(const fs::path& folder) {
   }
   for (const auto& [file, bytes] : scenarios) {
     if (!reached[file])
-      findings.push_back({file, {0, std::string("no jump reaches this scenario from ") + kFirstScenario}});
+      findings.push_back({file, {0, std::string("no jump reaches this scenario from ") + kFirstScenario}, true});
   }
   return findings;
 }
