@@ -33,6 +33,7 @@ graphics/             platform/*.hpp resources/
 platform/headless/    platform/*.hpp resources/
 platform/sdl/         platform/*.hpp platform/window_ui/ resources/
 platform/window_ui/   platform/*.hpp resources/
+platform/web/         platform/*.hpp platform/window_ui/ resources/
 platform/             platform/*.hpp
 resources/
 '
