@@ -1,8 +1,6 @@
 // The web player: the entry function on the browser backend, story after
 // story as the page gives them (the demo, a story at ?story=URL, or a folder
-// the player chose). The page calls rinkaden_import_saves with a registry
-// editor export.
-#include <emscripten.h>
+// the player chose).
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,28 +20,19 @@ namespace {
 constexpr size_t kSlotSize = 2088;
 constexpr int kSlots = 7;
 
-std::string savesRoot;  // the running story's, for imports
-
-
 std::string numberList(const int32_t (&values)[256]) {
   std::string list = "[";
   for (int i = 0; i < 256; ++i) list += (i ? "," : "") + std::to_string(values[i]);
   return list + "]";
 }
 
-}  // namespace
-
 // Saves from a registry editor export (as rinkaden-import-saves takes them):
-// each slot that holds a whole save record replaces the one in the browser.
-// Returns how many slots were imported, -1 when the file has no saves.
-extern "C" EMSCRIPTEN_KEEPALIVE int rinkaden_import_saves(const uint8_t* bytes, int size) {
-  if (savesRoot.empty() || !bytes || size <= 0) return -1;
-  const rk::registry::RegistryKeyValues found =
-      rk::registry::readRegistryKey(std::span<const uint8_t>(bytes, size_t(size)), "Software\\vask\\Rinkaden");
+// each slot that holds a whole save record replaces the one in the store.
+int importSaves(rk::SettingsStore& store, std::span<const uint8_t> file) {
+  const rk::registry::RegistryKeyValues found = rk::registry::readRegistryKey(file, "Software\\vask\\Rinkaden");
   if (!found.keyFound) return -1;
-  const auto store = rk::makeBrowserSettingsStore(savesRoot);
   rk::StoreResult result;
-  const auto key = store->createKey("software\\vask\\Rinkaden", &result);
+  const auto key = store.createKey("software\\vask\\Rinkaden", &result);
   if (!key) return -1;
   int imported = 0;
   for (int slot = 1; slot <= kSlots; ++slot) {
@@ -56,14 +45,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int rinkaden_import_saves(const uint8_t* bytes, 
   return imported;
 }
 
+}  // namespace
+
 int main() {
   rk::web::StoryPlace place;
   while (rk::web::nextStory(place)) {
     if (chdir(place.folder.c_str()) != 0) continue;
-    savesRoot = place.saves;
     rk::RunReport report;
     {
-      rk::WebPlatform platform(rk::makeBrowserSettingsStore(place.saves));
+      rk::WebPlatform platform(rk::makeBrowserSettingsStore(place.saves), importSaves);
       rk::WinMain(platform, &report);
     }
     std::string fields = rk::web::JsonFields()

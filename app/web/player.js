@@ -7,7 +7,7 @@
 (function () {
   var WIDTH = 640, HEIGHT = 485;  // the menu bar and the 640 x 465 screen
   var Input = { MouseMove: 1, MouseDown: 2, MouseUp: 3, Wheel: 4, KeyDown: 5, KeyUp: 6,
-                FocusLost: 7, Quit: 8, PieceEnded: 9, PointerLeft: 10 };
+                FocusLost: 7, Quit: 8, PieceEnded: 9, PointerLeft: 10, ImportSaves: 11 };
   var KEY_ALT = 1, KEY_REPEAT = 2;
   // Keys whose browser meaning would get in the way of the game's.
   var OWN_KEYS = [9, 13, 17, 18, 27, 32, 33, 34, 37, 38, 39, 40, 115, 121, 122, 123];
@@ -281,9 +281,10 @@
     return lines.join(',\\\r\n  ');
   }
 
-  function exportSaves() {
-    if (!savesFolder) return;
+  // The saves as a registry editor export (REGEDIT4), one key a title.
+  function savesExport() {
     var text = 'REGEDIT4\r\n';
+    if (!savesFolder) return text;
     var root = savesFolder + '/vask';
     var titles = [];
     try { titles = Module.FS.readdir(root).filter(function (n) { return n !== '.' && n !== '..'; }); } catch (e) {}
@@ -294,17 +295,33 @@
         try { text += '"data' + slot + '"=hex:' + hexValue(Module.FS.readFile(path)) + '\r\n'; } catch (e) {}
       }
     });
-    download(new Blob([text], { type: 'text/plain' }), 'rinkaden-saves.reg');
+    return text;
+  }
+
+  function exportSaves() {
+    download(new Blob([savesExport()], { type: 'text/plain' }), 'rinkaden-saves.reg');
+  }
+
+  // Saves from a registry export into this story's store, between two steps
+  // of the program; its "import" event tells how many slots (-1: none).
+  function importSaveBytes(bytes) {
+    if (!running) return false;
+    var at = Module._malloc(bytes.length);
+    HEAPU8.set(bytes, at);
+    queue(Input.ImportSaves, at, bytes.length);  // the program frees it
+    return true;
   }
 
   function importSaves(file) {
     file.arrayBuffer().then(function (buffer) {
-      var bytes = new Uint8Array(buffer);
-      var at = Module._malloc(bytes.length);
-      HEAPU8.set(bytes, at);
-      var imported = Module._rinkaden_import_saves(at, bytes.length);
-      Module._free(at);
-      window.rinkaden.lastImport = imported;
+      var before = window.rinkaden.events.length;
+      if (!importSaveBytes(new Uint8Array(buffer))) return;
+      var look = setInterval(function () {
+        var done = window.rinkaden.events.slice(before).filter(function (e) { return e.ev === 'import'; })[0];
+        if (!done) return;
+        clearInterval(look);
+        window.alert(done.slots > 0 ? done.slots + ' save(s) imported.' : 'No saves of this game in that file.');
+      }, 50);
     });
   }
 
@@ -450,6 +467,10 @@
     },
     freeSound: function (id) { sounds.delete(id); },
     nextStory: nextStory,
+    // For tests and tools: the saves' export, and an import from text.
+    savesExport: savesExport,
+    savesFolder: function () { return savesFolder; },
+    importSaves: function (text) { return importSaveBytes(new TextEncoder().encode(text)); },
     // For tests: the canvas's pixels, RGBA, as base64.
     pictureBase64: function () {
       var pixels = context.getImageData(0, 0, WIDTH, HEIGHT).data;

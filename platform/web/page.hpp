@@ -23,6 +23,7 @@ enum class InputKind : int {
   Quit = 8,        // the player chose another story
   PieceEnded = 9,  // a = the page's sound id
   PointerLeft = 10,
+  ImportSaves = 11,  // a = address of the file's bytes (the page's malloc; freed here), b = their count
 };
 enum : int { kKeyAlt = 1, kKeyRepeat = 2 };
 

@@ -89,13 +89,14 @@ Key playerKeyOf(int code) {
 
 }  // namespace
 
-WebPlatform::WebPlatform(std::unique_ptr<SettingsStore> store)
+WebPlatform::WebPlatform(std::unique_ptr<SettingsStore> store, SaveImporter importer)
     : frame_(size_t(kScreenWidth) * kScreenHeight, 0),
       picture_(size_t(kPictureWidth) * kPictureHeight, 0),
       shown_(size_t(kPictureWidth) * kPictureHeight, 0xFFFFFFFFu),
       rgba_(size_t(kPictureWidth) * kPictureHeight * 4, 0),
       menu_(desktop::gameMenu(), kPictureWidth, kPictureHeight),
-      store_(std::move(store)) {}
+      store_(std::move(store)),
+      importer_(std::move(importer)) {}
 
 // Clock ---------------------------------------------------------------------
 
@@ -515,6 +516,14 @@ void WebPlatform::handleInput(const web::PageInput& input) {
     case web::InputKind::PointerLeft:
       pointerX_ = pointerY_ = -1;
       break;
+    case web::InputKind::ImportSaves: {
+      // Here, between the engine's steps, the store may write (and wait for the database).
+      uint8_t* bytes = reinterpret_cast<uint8_t*>(uintptr_t(uint32_t(input.a)));
+      const int slots = importer_ && bytes ? importer_(*store_, std::span<const uint8_t>(bytes, size_t(input.b))) : -1;
+      std::free(bytes);
+      web::event("import", web::JsonFields().number("slots", slots).json());
+      break;
+    }
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <span>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +29,12 @@ class WebPlatform final : public Platform {
   static constexpr int kPictureWidth = kScreenWidth;
   static constexpr int kPictureHeight = desktop::MenuBar::kHeight + kScreenHeight;
 
+  // Takes a registry export's bytes and puts its saves in the store; gives
+  // how many slots it imported, -1 when the file holds none.
+  using SaveImporter = std::function<int(SettingsStore& store, std::span<const uint8_t> file)>;
+
   // store: the saves of this story (kept in the browser's database).
-  explicit WebPlatform(std::unique_ptr<SettingsStore> store);
+  WebPlatform(std::unique_ptr<SettingsStore> store, SaveImporter importer);
   ~WebPlatform() override = default;
   WebPlatform(const WebPlatform&) = delete;
   WebPlatform& operator=(const WebPlatform&) = delete;
@@ -134,6 +140,7 @@ class WebPlatform final : public Platform {
   bool buttonDispatched_ = false;
 
   std::unique_ptr<SettingsStore> store_;
+  SaveImporter importer_;
 };
 
 }  // namespace rk

@@ -243,9 +243,29 @@ def run(arguments):
         browser.wait_for('the save in the database',
                          lambda: any(e['ev'] == 'store' and e['op'] == 'write' and e['name'] == 'data1'
                                      for e in browser.events()))
+        # "Export saves" gives what rinkaden-import-saves reads: the record the headless run saved.
+        exported = os.path.join(work, 'exported.reg')
+        with open(exported, 'w', newline='') as out:
+            out.write(browser.script('return rinkadenPage.savesExport()'))
+        imported_store = os.path.join(work, 'imported-store')
+        subprocess.run([arguments.import_saves, exported, '--store', imported_store], check=True,
+                       stdout=subprocess.DEVNULL)
+        record = open(os.path.join(imported_store, 'vask', 'Rinkaden', 'data1'), 'rb').read()
+        if record != open(os.path.join(store, 'vask', 'Rinkaden', 'data1'), 'rb').read():
+            raise Failure('the exported save is not the record the headless backend saved at the same point')
 
-        # A new visit: the saves are still there.
+        # A new visit: the saves are still there, and "import saves" takes an export.
         browser.start(url)
+        with open(exported) as export:
+            as_slot_3 = export.read().replace('"data1"', '"data3"')
+        browser.script('rinkadenPage.importSaves(arguments[0])', as_slot_3)
+        done = browser.wait_for('the import', lambda: [e for e in browser.events() if e['ev'] == 'import'])[0]
+        if done['slots'] != 1:
+            raise Failure(f'the page imported {done["slots"]} slots from the exported save, not 1')
+        slot_3 = bytes(browser.script("return Array.from(Module.FS.readFile("
+                                      "rinkadenPage.savesFolder() + '/vask/Rinkaden/data3'))"))
+        if slot_3 != record:
+            raise Failure('slot 3 does not hold the imported record')
         compare_at_wait(browser, 0, second, work, 'second')
         browser.keys((Keys.ALT, 'f'), Keys.ARROW_DOWN, Keys.ARROW_RIGHT, Keys.ENTER)
         browser.wait_for('the load box', lambda: any(e['ev'] == 'store' and e['op'] == 'read' for e in browser.events())
@@ -279,6 +299,7 @@ def main():
     parser.add_argument('--player', required=True, help='the built web player folder (build-web/web)')
     parser.add_argument('--headless', required=True, help='rinkaden-headless')
     parser.add_argument('--story-maker', required=True, help='web_test_story')
+    parser.add_argument('--import-saves', required=True, help='rinkaden-import-saves')
     parser.add_argument('--work', required=True, help='a folder for the test story, references and pictures')
     arguments = parser.parse_args()
     if not (os.path.exists(CHROMIUM) and os.path.exists(CHROMEDRIVER)):
