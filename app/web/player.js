@@ -196,7 +196,24 @@
     })).then(function (read) { return { key: 'folder:' + (top || 'chosen'), files: read.filter(Boolean) }; });
   }
 
+  // Removes a folder of the memory file system with all it holds.
+  function removeTree(path) {
+    Module.FS.readdir(path).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var child = path + '/' + name;
+      if (Module.FS.isDir(Module.FS.stat(child).mode)) removeTree(child);
+      else Module.FS.unlink(child);
+    });
+    Module.FS.rmdir(path);
+  }
+
+  // The story's files in memory, where the program finds them as on a disk;
+  // the story played before goes.
   function writeStory(files) {
+    if (storyCount > 0) {
+      Module.FS.chdir('/');  // the program's working folder was the old story
+      removeTree('/stories/' + storyCount);
+    }
     var folder = '/stories/' + (++storyCount);
     Module.FS.mkdirTree(folder);
     files.forEach(function (file) {

@@ -7,7 +7,8 @@ frame that rinkaden-headless composed for the same story and answers, pixel
 for pixel. Saves on the second scenario from the menu, reloads the page,
 loads the slot and checks that the story goes on from that scenario, and that
 the looping music is opened, played, restarted and closed as on the headless
-backend.
+backend. Saves exported from the page are what rinkaden-import-saves takes, and
+the page imports them back; a folder chosen with the folder picker plays.
 
 Exit status: 0 passed, 1 failed, 77 skipped (no chromium or chromedriver).
 """
@@ -286,6 +287,13 @@ def run(arguments):
         plays = [e['t'] for e in events if e['ev'] == 'audio' and e['op'] == 'play']
         if len(plays) < 3:
             raise Failure(f'the looping piece did not start again on its end: plays at {plays}')
+
+        # A game folder from this machine through the folder picker: it plays from its beginning.
+        from selenium.webdriver.common.by import By
+        browser.driver.find_element(By.ID, 'folder').send_keys(story)
+        browser.wait_for('the chosen folder to play',
+                         lambda: browser.script('return window.rinkaden.state') == 'running' and browser.waits_seen())
+        compare_at_wait(browser, 0, first, work, 'chosen')
         gaps = [b - a for a, b in zip(plays, plays[1:])]
         print(f'web_player: passed; the loop restarted {len(plays) - 1} times, every {min(gaps)} to {max(gaps)} ms '
               f'(the piece lasts 250 ms)')
