@@ -50,6 +50,22 @@
     context.fillText(text, WIDTH / 2, HEIGHT / 2);
   }
 
+  // Audio rests while nothing plays: a running context renders silence on
+  // its own thread. A second's grace keeps a looping piece's restart quick.
+  var restTimer = 0;
+  function wakeAudio() {
+    clearTimeout(restTimer);
+    if (audio.state === 'suspended') audio.resume();
+  }
+  function restAudioSoon() {
+    clearTimeout(restTimer);
+    restTimer = setTimeout(function () {
+      var playing = false;
+      sounds.forEach(function (sound) { playing = playing || sound.source !== null; });
+      if (!playing && audio) audio.suspend();
+    }, 1000);
+  }
+
   // Input ---------------------------------------------------------------------
 
   function queue(kind, a, b, c) {
@@ -463,6 +479,7 @@
     playSound: function (id) {
       var sound = sounds.get(id);
       if (!sound || !audio) return false;
+      wakeAudio();
       var source = audio.createBufferSource();
       source.buffer = sound.buffer;
       source.connect(audio.destination);
@@ -470,6 +487,7 @@
         if (sound.source !== source) return;
         sound.source = null;
         queue(Input.PieceEnded, id);
+        restAudioSoon();
       };
       sound.source = source;
       source.start();
@@ -481,6 +499,7 @@
       var source = sound.source;
       sound.source = null;  // its end is not told
       try { source.stop(); } catch (e) {}
+      restAudioSoon();
     },
     freeSound: function (id) { sounds.delete(id); },
     nextStory: nextStory,

@@ -21,6 +21,10 @@ constexpr int kPollsBeforeYield = 50;
 constexpr int kPollsBeforeLongYield = 500;
 constexpr uint32_t kLongYieldMs = 4;
 constexpr uint32_t kModalWaitMs = 10;
+// A click wait that only the page's input can end (which wakes it at once)
+// looks again this often, not every 10 ms: each look costs the page a timer
+// and a return into the program.
+constexpr uint32_t kIdleClickWaitMs = 50;
 // The canvas gets at most one picture a display refresh.
 constexpr double kRefreshMs = 1000.0 / 60.0;
 
@@ -108,6 +112,13 @@ void WebPlatform::sleepInClickWait(uint32_t milliseconds) {
     idlePolls_ = 0;
     buttonDispatched_ = false;
     presentIfDue();
+    return;
+  }
+  // Only fast-forward ends a click wait by the clock; otherwise it ends by
+  // input, and input comes to the wait as soon as the page has it.
+  if (!fastForward_ && queue_.empty() && !needsPresent_ && milliseconds < kIdleClickWaitMs) {
+    idlePolls_ = 0;
+    if (!pollInput()) web::waitForInput(kIdleClickWaitMs);
     return;
   }
   sleep(milliseconds);
@@ -438,7 +449,10 @@ uint32_t WebPlatform::closeWave(uint32_t device) {
 
 // Conveniences ----------------------------------------------------------------
 
-void WebPlatform::fastForwardChanged(bool on) { web::event("fastforward", web::JsonFields().flag("on", on).json()); }
+void WebPlatform::fastForwardChanged(bool on) {
+  fastForward_ = on;
+  web::event("fastforward", web::JsonFields().flag("on", on).json());
+}
 
 void WebPlatform::backlogChanged(bool open, int lines) {
   web::event("backlog", web::JsonFields().text("op", open ? "open" : "close").number("lines", lines).json());

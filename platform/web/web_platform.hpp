@@ -133,6 +133,7 @@ class WebPlatform final : public Platform {
   bool altAlone_ = false;
   std::optional<MessageType> releaseDue_;
   bool clickWaitShown_ = false;
+  bool fastForward_ = false;
 
   bool needsPresent_ = true;
   double lastPresent_ = -1e9;  // milliseconds

@@ -74,6 +74,18 @@ def renderers(driver_pid):
     return pids
 
 
+def measure_cpu(browser, what):
+    pids = renderers(browser.driver.service.process.pid)
+    everything = descendants(browser.driver.service.process.pid)
+    start = {pid: cpu_seconds(pid) for pid in everything}
+    began = time.monotonic()
+    time.sleep(10)
+    seconds = time.monotonic() - began
+    used = {pid: cpu_seconds(pid) - start[pid] for pid in everything if os.path.exists(f'/proc/{pid}')}
+    renderer = sum(used.get(pid, 0) for pid in pids) / seconds * 100
+    print(f'{what} renderer {renderer:.2f} % of one core; Chromium in all {sum(used.values()) / seconds * 100:.2f} %')
+
+
 def main():
     player = sys.argv[1] if len(sys.argv) > 1 else 'build-web/web'
     total = 0
@@ -121,16 +133,14 @@ def main():
             print(f'while typing at the slow speed: canvas updates {statistics.median(gaps):.1f} ms apart '
                   f'(median of the last {len(gaps)}; least {min(gaps):.1f} ms, most {max(gaps):.1f} ms), '
                   f'one character each')
-        pids = renderers(browser.driver.service.process.pid)
-        everything = descendants(browser.driver.service.process.pid)
-        start = {pid: cpu_seconds(pid) for pid in everything}
-        began = time.monotonic()
-        time.sleep(10)
-        seconds = time.monotonic() - began
-        used = {pid: cpu_seconds(pid) - start[pid] for pid in everything if os.path.exists(f'/proc/{pid}')}
-        renderer = sum(used.get(pid, 0) for pid in pids) / seconds * 100
-        print(f'CPU in a click wait: renderer {renderer:.2f} % of one core; '
-              f'Chromium in all {sum(used.values()) / seconds * 100:.2f} %')
+        measure_cpu(browser, 'CPU in a click wait, music playing:')
+        # Music off (Alt+M, Down, Enter), as in the desktop's measurement, which plays none.
+        from selenium.webdriver.common.keys import Keys
+        browser.keys((Keys.ALT, 'm'), Keys.ARROW_DOWN, Keys.ENTER)
+        browser.wait_for('the music to stop', lambda: [e for e in browser.events()
+                                                      if e['ev'] == 'audio' and e['op'] == 'close'])
+        time.sleep(1)
+        measure_cpu(browser, 'CPU in a click wait, music off:  ')
     finally:
         browser.quit()
         server.shutdown()

@@ -284,7 +284,7 @@ def run(arguments):
         expected_course, course = audio_course(second_events), audio_course(events)
         if course != expected_course:
             raise Failure(f'music: {course}, where the headless backend did {expected_course}')
-        plays = [e['t'] for e in events if e['ev'] == 'audio' and e['op'] == 'play']
+        plays = [(e['device'], e['t']) for e in events if e['ev'] == 'audio' and e['op'] == 'play']
         if len(plays) < 3:
             raise Failure(f'the looping piece did not start again on its end: plays at {plays}')
 
@@ -294,7 +294,7 @@ def run(arguments):
         browser.wait_for('the chosen folder to play',
                          lambda: browser.script('return window.rinkaden.state') == 'running' and browser.waits_seen())
         compare_at_wait(browser, 0, first, work, 'chosen')
-        gaps = [b - a for a, b in zip(plays, plays[1:])]
+        gaps = [b[1] - a[1] for a, b in zip(plays, plays[1:]) if a[0] == b[0]]
         print(f'web_player: passed; the loop restarted {len(plays) - 1} times, every {min(gaps)} to {max(gaps)} ms '
               f'(the piece lasts 250 ms)')
     finally:
