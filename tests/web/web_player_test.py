@@ -7,8 +7,9 @@ frame that rinkaden-headless composed for the same story and answers, pixel
 for pixel. Saves on the second scenario from the menu, reloads the page,
 loads the slot and checks that the story goes on from that scenario, and that
 the looping music is opened, played, restarted and closed as on the headless
-backend. Saves exported from the page are what rinkaden-import-saves takes, and
-the page imports them back; a folder chosen with the folder picker plays.
+backend. C copies the page's text and F12 takes a screenshot. Saves exported
+from the page are what rinkaden-import-saves takes, and the page imports them
+back; a folder chosen with the folder picker plays.
 
 Exit status: 0 passed, 1 failed, 77 skipped (no chromium or chromedriver).
 """
@@ -26,6 +27,15 @@ import tempfile
 import threading
 import time
 import zlib
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+except ImportError:  # reported as a skip
+    webdriver = None
 
 CHROMIUM = '/usr/bin/chromium'
 CHROMEDRIVER = '/usr/bin/chromedriver'
@@ -121,8 +131,6 @@ def serve(folder):
 
 class Browser:
     def __init__(self, user_data):
-        from selenium import webdriver
-        from selenium.webdriver.chrome.service import Service
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
         for argument in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -154,18 +162,15 @@ class Browser:
         return [e['ev'] for e in self.events() if e['ev'] in ('clickwait', 'choice')]
 
     def canvas(self):
-        from selenium.webdriver.common.by import By
         return self.driver.find_element(By.ID, 'screen')
 
     def click(self, button='left'):
         """A real click in the middle of the game's screen."""
-        from selenium.webdriver.common.action_chains import ActionChains
         actions = ActionChains(self.driver).move_to_element(self.canvas())
         (actions.context_click() if button == 'right' else actions.click()).perform()
 
     def keys(self, *steps):
         """Keys pressed in turn; a step is a key, or (modifier, key) held together."""
-        from selenium.webdriver.common.action_chains import ActionChains
         for step in steps:
             actions = ActionChains(self.driver)
             if isinstance(step, tuple):
@@ -187,6 +192,15 @@ class Browser:
         start = WIDTH * MENU_HEIGHT * 4
         screen = rgba[start:start + WIDTH * SCREEN_HEIGHT * 4]
         return bytes(b for i, b in enumerate(screen) if i % 4 != 3)
+
+
+def answer_box_with_enter(browser, reference_frame):
+    """Waits for a message box over the middle of the screen (the picture there
+    is no longer the reference's), then presses Enter: its default button."""
+    _, _, reference = read_png_rgb(reference_frame)
+    middle = slice(WIDTH * 3 * (SCREEN_HEIGHT // 2 - 8), WIDTH * 3 * (SCREEN_HEIGHT // 2 + 8))
+    browser.wait_for('a message box', lambda: browser.screen_rgb()[middle] != reference[middle])
+    browser.keys(Keys.ENTER)
 
 
 def compare_at_wait(browser, index, expected, work, label):
@@ -224,7 +238,6 @@ def run(arguments):
     server = serve(site)
     browser = Browser(tempfile.mkdtemp(dir=work))
     try:
-        from selenium.webdriver.common.keys import Keys
         url = f'http://127.0.0.1:{server.server_port}/?story=test-story/'
         browser.start(url)
         # Page one, page two, the choice (the second button, by its digit), the chosen page.
@@ -239,8 +252,7 @@ def run(arguments):
         # The first page of seen1.snr: save in slot 1 from the menu, and say OK.
         compare_at_wait(browser, 4, first, work, 'first')
         browser.keys((Keys.ALT, 'f'), Keys.ARROW_RIGHT, Keys.ENTER)
-        browser.wait_for('the save box', lambda: any(e['ev'] == 'msgbox' for e in browser.events()) or
-                         browser.keys(Keys.ENTER))
+        answer_box_with_enter(browser, first[4][1])
         browser.wait_for('the save in the database',
                          lambda: any(e['ev'] == 'store' and e['op'] == 'write' and e['name'] == 'data1'
                                      for e in browser.events()))
@@ -268,15 +280,21 @@ def run(arguments):
         if slot_3 != record:
             raise Failure('slot 3 does not hold the imported record')
         compare_at_wait(browser, 0, second, work, 'second')
+        # C copies the page's text (converted from code page 932); F12 takes the screen as a PNG.
+        browser.keys('c', Keys.F12)
+        copied = browser.wait_for('the copied page', lambda: [e for e in browser.events() if e['ev'] == 'clipboard'])
+        if 'こんにちは' not in copied[0]['text']:
+            raise Failure(f'C copied {copied[0]["text"]!r}, not the page')
+        browser.wait_for('the screenshot', lambda: any(e['ev'] == 'screenshot' for e in browser.events()))
         browser.keys((Keys.ALT, 'f'), Keys.ARROW_DOWN, Keys.ARROW_RIGHT, Keys.ENTER)
-        browser.wait_for('the load box', lambda: any(e['ev'] == 'store' and e['op'] == 'read' for e in browser.events())
-                         or browser.keys(Keys.ENTER))
+        answer_box_with_enter(browser, second[0][1])
+        browser.wait_for('the load', lambda: any(e['ev'] == 'store' and e['op'] == 'read' for e in browser.events()))
         for index in range(1, len(second)):
             compare_at_wait(browser, index, second, work, 'second')
             browser.click()
         # The engine's word that the scenario has ended, answered with Enter.
-        end = browser.wait_for('the end', lambda: [e for e in browser.events() if e['ev'] == 'end'] or
-                               browser.keys(Keys.ENTER))[0]
+        answer_box_with_enter(browser, second[-1][1])
+        end = browser.wait_for('the end', lambda: [e for e in browser.events() if e['ev'] == 'end'])[0]
         if end['scenario'] != 'seen1.snr' or end['result'] != 1:
             raise Failure(f'the story ended in {end["scenario"]} with {end["result"]}, not at the end of seen1.snr')
 
@@ -289,7 +307,6 @@ def run(arguments):
             raise Failure(f'the looping piece did not start again on its end: plays at {plays}')
 
         # A game folder from this machine through the folder picker: it plays from its beginning.
-        from selenium.webdriver.common.by import By
         browser.driver.find_element(By.ID, 'folder').send_keys(story)
         browser.wait_for('the chosen folder to play',
                          lambda: browser.script('return window.rinkaden.state') == 'running' and browser.waits_seen())
@@ -313,9 +330,7 @@ def main():
     if not (os.path.exists(CHROMIUM) and os.path.exists(CHROMEDRIVER)):
         print('web_player: skipped: chromium and chromium-driver are not installed')
         return 77
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
+    if webdriver is None:
         print('web_player: skipped: python3-selenium is not installed')
         return 77
     if not os.path.exists(os.path.join(arguments.player, 'index.html')):
