@@ -1,77 +1,112 @@
 #include "platform/cp932_text.hpp"
 
-#include <iconv.h>
+#include <algorithm>
+#include <cstdint>
 
-#include <cerrno>
+#include "platform/cp932_table.hpp"
 
 namespace rk {
 namespace {
 
 constexpr char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
 
-// Lead bytes of code page 932's double-byte characters.
-bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool isTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
-
-// Converts text with iconv. A character that cannot be converted becomes
-// replacement, and skipLength(at, left) tells how many bytes it took. With
-// no table at all, ASCII is kept and every other byte replaced.
-std::string convert(const char* to, const char* from, const std::string& text, const char* replacement,
-                    size_t (*skipLength)(const unsigned char* at, size_t left)) {
-  std::string out;
-  iconv_t converter = iconv_open(to, from);
-  if (converter == iconv_t(-1)) {
-    for (unsigned char c : text) {
-      if (c < 0x80)
-        out += char(c);
-      else
-        out += replacement;
-    }
-    return out;
+void appendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | c >> 6);
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xE0 | c >> 12);
+    out += char(0x80 | (c >> 6 & 0x3F));
+    out += char(0x80 | (c & 0x3F));
   }
-  char buffer[256];
-  char* in = const_cast<char*>(text.data());
-  size_t inLeft = text.size();
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    size_t outLeft = sizeof buffer;
-    const size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, size_t(outPtr - buffer));
-    if (result != size_t(-1) || errno == E2BIG) continue;
-    const size_t skip = skipLength(reinterpret_cast<const unsigned char*>(in), inLeft);
-    out += replacement;
-    in += skip;
-    inLeft -= skip;
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-  }
-  iconv_close(converter);
-  return out;
 }
 
-// An invalid or cut-off code page 932 character: a pair when it looks like one.
-size_t cp932CharacterLength(const unsigned char* at, size_t left) {
-  return (left >= 2 && isLeadByte(at[0]) && isTrailByte(at[1])) ? 2 : 1;
-}
+// The next UTF-8 character at text[i] and its length. Bytes that are not
+// UTF-8 are one invalid character: a lead byte and the continuation bytes
+// that follow it, so one mark a broken character.
+struct Utf8Character {
+  uint32_t codePoint = 0;
+  bool valid = false;
+  size_t length = 1;
+};
 
-// A character with no code page 932 form, or bytes that are not UTF-8: the
-// lead byte and the continuation bytes that follow it, so one mark a character.
-size_t utf8CharacterLength(const unsigned char* at, size_t left) {
-  size_t skip = 1;
-  if (at[0] >= 0xC0) {
-    const size_t length = at[0] >= 0xF0 ? 4 : at[0] >= 0xE0 ? 3 : 2;
-    while (skip < length && skip < left && (at[skip] & 0xC0) == 0x80) ++skip;
+Utf8Character nextUtf8(const std::string& text, size_t i) {
+  const uint8_t lead = uint8_t(text[i]);
+  if (lead < 0x80) return {lead, true, 1};
+  size_t length = 0;
+  uint32_t c = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    c = lead & 0x07;
   }
-  return skip;
+  size_t taken = 1;
+  const size_t expected = length ? length : (lead >= 0xC0 ? (lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2) : 1);
+  while (taken < expected && i + taken < text.size() && (uint8_t(text[i + taken]) & 0xC0) == 0x80) {
+    c = c << 6 | (uint8_t(text[i + taken]) & 0x3F);
+    ++taken;
+  }
+  const bool valid = length != 0 && taken == length &&
+                     !(length == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) &&
+                     !(length == 4 && (c < 0x10000 || c > 0x10FFFF));
+  return {c, valid, taken};
 }
 
 }  // namespace
 
 std::string utf8FromCp932(const std::string& bytes) {
-  return convert("UTF-8", "CP932", bytes, kReplacement, cp932CharacterLength);
+  std::string out;
+  out.reserve(bytes.size() * 3 / 2);
+  for (size_t i = 0; i < bytes.size();) {
+    const uint8_t c = uint8_t(bytes[i]);
+    if (isCp932LeadByte(c) && i + 1 < bytes.size() && isCp932TrailByte(uint8_t(bytes[i + 1]))) {
+      // An unmapped pair is one character that has no form: one mark for both bytes.
+      const uint16_t character = kCp932Pairs[cp932PairIndex(c, uint8_t(bytes[i + 1]))];
+      if (character == kCp932NoCharacter)
+        out += kReplacement;
+      else
+        appendUtf8(out, character);
+      i += 2;
+      continue;
+    }
+    const uint16_t character = kCp932Single[c];
+    if (character == kCp932NoCharacter)
+      out += kReplacement;
+    else
+      appendUtf8(out, character);
+    ++i;
+  }
+  return out;
 }
 
 std::string cp932FromUtf8(const std::string& utf8) {
-  return convert("CP932", "UTF-8", utf8, "?", utf8CharacterLength);
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const Utf8Character next = nextUtf8(utf8, i);
+    i += next.length;
+    const Cp932Back* end = kCp932Back + kCp932BackCount;
+    const Cp932Back* found =
+        next.valid && next.codePoint <= 0xFFFF
+            ? std::lower_bound(kCp932Back, end, next.codePoint,
+                               [](const Cp932Back& entry, uint32_t c) { return entry.character < c; })
+            : end;
+    if (found == end || found->character != next.codePoint) {
+      out += '?';
+    } else if (found->code < 0x100) {
+      out += char(found->code);
+    } else {
+      out += char(found->code >> 8);
+      out += char(found->code & 0xFF);
+    }
+  }
+  return out;
 }
 
 }  // namespace rk

@@ -6,8 +6,9 @@
 
 namespace rk {
 
-// Converts with glibc iconv's CP932 table. Bytes that do not form a character
-// become U+FFFD, so the result is always valid UTF-8.
+// Converts with the tables generated from glibc iconv's CP932
+// (cp932_table.hpp). Bytes that do not form a character become U+FFFD, so
+// the result is always valid UTF-8.
 std::string utf8FromCp932(const std::string& bytes);
 
 // The other way, for texts of the machine (a folder's name, a system error)

@@ -98,7 +98,9 @@ class Platform {
   virtual uint32_t tickCount() = 0;
   virtual void sleep(uint32_t milliseconds) = 0;
   // A sleep of a wait that a click ends: a backend may cut it short once a
-  // mouse button message has been handled, so the next page comes at once.
+  // mouse button message has been handled, so the next page comes at once,
+  // and while fast-forward is off (nothing but input can end the wait) it
+  // may wait longer, until input comes.
   virtual void sleepInClickWait(uint32_t milliseconds) { sleep(milliseconds); }
 
   // Single instance: true when a copy with this window class already runs.

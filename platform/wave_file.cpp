@@ -43,6 +43,8 @@ WaveError readFormat(const uint8_t* body, size_t size, WaveInfo& info) {
     if (read16(body + 16) < 4) return WaveError::Damaged;
     const uint32_t pairs = read16(body + 20);
     if (pairs < 7 || pairs > 256 || read16(body + 16) < 4 + 4 * pairs) return WaveError::Damaged;
+    for (uint32_t i = 0; i < pairs; ++i)
+      info.coefficients.emplace_back(int16_t(read16(body + 22 + 4 * i)), int16_t(read16(body + 24 + 4 * i)));
     headerBytes = 7 * channels;  // predictor, delta and two samples, per channel
     firstFrames = 2;
   }

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace rk {
 
@@ -19,6 +21,7 @@ struct WaveInfo {
   int bitsPerSample = 0;
   uint32_t blockAlign = 0;
   uint32_t framesPerBlock = 0;  // ADPCM only
+  std::vector<std::pair<int16_t, int16_t>> coefficients;  // Microsoft ADPCM's predictor pairs
   size_t dataOffset = 0;        // the samples: offset and size inside the file
   size_t dataSize = 0;
   uint64_t frames = 0;          // sample frames the data holds

@@ -31,7 +31,9 @@ music/                engine/ save/ text/ graphics/ platform/ resources/
 text/                 engine/ save/ music/ graphics/ platform/ resources/
 graphics/             platform/*.hpp resources/
 platform/headless/    platform/*.hpp resources/
-platform/sdl/         platform/*.hpp resources/
+platform/sdl/         platform/*.hpp platform/window_ui/ resources/
+platform/window_ui/   platform/*.hpp resources/
+platform/web/         platform/*.hpp platform/window_ui/ resources/
 platform/             platform/*.hpp
 resources/
 '

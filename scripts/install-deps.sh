@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libx11-dev libxfixes-dev libxi-dev
   xvfb xauth xdotool xclip imagemagick openbox x11-utils
   dpkg-dev
+  emscripten chromium chromium-driver python3-selenium ccache
 )
 
 missing=()

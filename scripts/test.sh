@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every include goes down the layers, then builds everything and
 # runs every test:
-#  1. the normal build (g++): unit, integration and tool tests;
+#  1. the normal build (g++): unit, integration and tool tests, and the web
+#     player (scripts/web.sh) played in headless Chromium;
 #  2. a clang build with AddressSanitizer and UndefinedBehaviorSanitizer:
 #     the same tests again, plus a short run of each libFuzzer target.
 set -euo pipefail
@@ -13,7 +14,9 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+scripts/web.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRINKADEN_WEB_PLAYER="$PWD/build-web/web" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 

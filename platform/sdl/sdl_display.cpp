@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/sdl/changed_areas.hpp"
+#include "platform/window_ui/changed_areas.hpp"
 #include "platform/sdl/input_wait.hpp"
-#include "platform/sdl/pictures.hpp"
+#include "platform/window_ui/pictures.hpp"
 #include "platform/sdl/user_folders.hpp"
 #include "platform/sdl/window_settings.hpp"
 

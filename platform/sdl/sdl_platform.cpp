@@ -14,7 +14,7 @@
 #include "platform/keys.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_display.hpp"
-#include "platform/sdl/ui_texts.hpp"
+#include "platform/window_ui/ui_texts.hpp"
 
 namespace rk {
 

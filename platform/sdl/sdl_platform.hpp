@@ -12,10 +12,10 @@
 
 #include "platform/platform.hpp"
 #include "platform/settings_store.hpp"
-#include "platform/sdl/button_dialog_view.hpp"
+#include "platform/window_ui/button_dialog_view.hpp"
 #include "platform/sdl/instance_lock.hpp"
-#include "platform/sdl/menu_bar.hpp"
-#include "platform/sdl/message_box_view.hpp"
+#include "platform/window_ui/menu_bar.hpp"
+#include "platform/window_ui/message_box_view.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
 union SDL_Event;

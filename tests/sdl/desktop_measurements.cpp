@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/menu_bar.hpp"
-#include "platform/sdl/pictures.hpp"
+#include "platform/window_ui/menu_bar.hpp"
+#include "platform/window_ui/pictures.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "tests/sdl/game_process.hpp"
 #include "tests/sdl/pointer_shape.hpp"

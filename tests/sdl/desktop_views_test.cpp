@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "platform/platform.hpp"
-#include "platform/sdl/button_dialog_view.hpp"
-#include "platform/sdl/changed_areas.hpp"
+#include "platform/window_ui/button_dialog_view.hpp"
+#include "platform/window_ui/changed_areas.hpp"
 #include "platform/sdl/instance_lock.hpp"
-#include "platform/sdl/message_box_view.hpp"
+#include "platform/window_ui/message_box_view.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "resources/messages.hpp"

@@ -1,5 +1,5 @@
 // The window's menu: its table, its states and how mouse and keys run it.
-#include "platform/sdl/menu_bar.hpp"
+#include "platform/window_ui/menu_bar.hpp"
 
 #include <gtest/gtest.h>
 

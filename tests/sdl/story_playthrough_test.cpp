@@ -18,10 +18,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/sdl/button_dialog_view.hpp"
-#include "platform/sdl/menu_bar.hpp"
-#include "platform/sdl/message_box_view.hpp"
-#include "platform/sdl/pictures.hpp"
+#include "platform/window_ui/button_dialog_view.hpp"
+#include "platform/window_ui/menu_bar.hpp"
+#include "platform/window_ui/message_box_view.hpp"
+#include "platform/window_ui/pictures.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "resources/messages.hpp"
 #include "tests/sdl/game_process.hpp"

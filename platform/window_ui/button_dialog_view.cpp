@@ -1,4 +1,4 @@
-#include "platform/sdl/button_dialog_view.hpp"
+#include "platform/window_ui/button_dialog_view.hpp"
 
 #include <algorithm>
 

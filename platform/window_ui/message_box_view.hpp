@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sdl/desktop_canvas.hpp"
-#include "platform/sdl/ui_keys.hpp"
+#include "platform/window_ui/desktop_canvas.hpp"
+#include "platform/window_ui/ui_keys.hpp"
 
 namespace rk::desktop {
 

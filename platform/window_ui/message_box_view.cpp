@@ -1,10 +1,10 @@
-#include "platform/sdl/message_box_view.hpp"
+#include "platform/window_ui/message_box_view.hpp"
 
 #include <algorithm>
 
 #include "platform/platform.hpp"
-#include "platform/sdl/pictures.hpp"
-#include "platform/sdl/ui_texts.hpp"
+#include "platform/window_ui/pictures.hpp"
+#include "platform/window_ui/ui_texts.hpp"
 
 namespace rk::desktop {
 

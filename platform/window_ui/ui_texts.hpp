@@ -3,6 +3,6 @@
 
 namespace rk {
 #define MESSAGE(name, text) extern const char name[];
-#include "platform/sdl/ui_texts.def"
+#include "platform/window_ui/ui_texts.def"
 #undef MESSAGE
 }  // namespace rk

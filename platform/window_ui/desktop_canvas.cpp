@@ -1,4 +1,4 @@
-#include "platform/sdl/desktop_canvas.hpp"
+#include "platform/window_ui/desktop_canvas.hpp"
 
 #include <algorithm>
 #include <cctype>

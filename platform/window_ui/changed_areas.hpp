@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/desktop_canvas.hpp"
+#include "platform/window_ui/desktop_canvas.hpp"
 
 namespace rk::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/pictures.hpp"
+#include "platform/window_ui/pictures.hpp"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/sdl/menu_bar.hpp"
+#include "platform/window_ui/menu_bar.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "platform/sdl/changed_areas.hpp"
+#include "platform/window_ui/changed_areas.hpp"
 
 #include <algorithm>
 #include <cstring>

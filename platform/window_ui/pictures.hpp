@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/desktop_canvas.hpp"
+#include "platform/window_ui/desktop_canvas.hpp"
 
 namespace rk::desktop {
 
