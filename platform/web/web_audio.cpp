@@ -25,7 +25,11 @@ uint32_t WebAudio::open(const std::string& name, uint32_t& device) {
   const int sound = web::createSound(floats.data(), uint32_t(samples.size() / size_t(info.channels)),
                                      info.channels, info.sampleRate);
   if (sound <= 0) return kWaveErrNoDevice;
-  device = nextDevice_++;
+  device = ids_.take();
+  if (device == 0) {
+    web::freeSound(sound);
+    return kWaveErrNoDevice;
+  }
   pieces_[device] = Piece{name, sound, false, false};
   return 0;
 }
@@ -49,6 +53,7 @@ uint32_t WebAudio::close(uint32_t device) {
   if (it == pieces_.end()) return kWaveErrBadDevice;
   web::stopSound(it->second.sound);
   web::freeSound(it->second.sound);
+  ids_.give(device);
   pieces_.erase(it);
   return 0;
 }

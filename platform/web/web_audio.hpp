@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "platform/device_ids.hpp"
+
 namespace rk {
 
 class WebAudio {
@@ -39,7 +41,7 @@ class WebAudio {
     bool notify = false;
   };
   std::map<uint32_t, Piece> pieces_;
-  uint32_t nextDevice_ = 1;
+  DeviceIds ids_;
 };
 
 }  // namespace rk

@@ -27,6 +27,8 @@ constexpr uint32_t kModalWaitMs = 10;
 constexpr uint32_t kIdleClickWaitMs = 50;
 // The canvas gets at most one picture a display refresh.
 constexpr double kRefreshMs = 1000.0 / 60.0;
+// A story that runs on without waiting pumps this often, so the page stays alive.
+constexpr double kBusyPumpMs = 10;
 
 // The page's key codes (KeyboardEvent.keyCode).
 enum : int {
@@ -144,6 +146,7 @@ void WebPlatform::sleep(uint32_t milliseconds) {
     const double left = deadline - web::nowMilliseconds();
     web::waitForInput(left > 0 ? uint32_t(left + 0.5) : 0);
   } while (web::nowMilliseconds() < deadline);
+  lastWaitAt_ = web::nowMilliseconds();
 }
 
 // Window ----------------------------------------------------------------------
@@ -169,7 +172,10 @@ void WebPlatform::windowChanged() {
 
 // Messages ------------------------------------------------------------------
 
+bool WebPlatform::pumpDueWhileBusy() { return web::nowMilliseconds() - lastWaitAt_ >= kBusyPumpMs; }
+
 bool WebPlatform::peekMessage() {
+  lastWaitAt_ = web::nowMilliseconds();
   presentIfDue();
   pollInput();
   // A press and its release that came together end in two pump steps, so

@@ -50,6 +50,7 @@ class WebPlatform final : public Platform {
   void windowChanged() override;
 
   bool peekMessage() override;
+  bool pumpDueWhileBusy() override;
   bool getMessage(Message& message) override;
   void dispatchMessage(const Message& message) override;
   void postMessage(const Message& message) override { queue_.push_back(message); }
@@ -137,6 +138,7 @@ class WebPlatform final : public Platform {
 
   bool needsPresent_ = true;
   double lastPresent_ = -1e9;  // milliseconds
+  double lastWaitAt_ = 0;      // milliseconds: the last pump or sleep
   int idlePolls_ = 0;
   bool buttonDispatched_ = false;
 

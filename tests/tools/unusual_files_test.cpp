@@ -158,7 +158,7 @@ TEST_F(UnusualStoryFiles, NamesLeavingTheStoryFolderAreNotOpened) {
   struct Case {
     Scenario story;
     std::string message;
-    int status;  // 4 when the engine stops on it
+    int status;
   };
   const Case cases[] = {
       {Scenario().jump("b\\..\\..\\o.snr").end(), "snr file don't open b\\..\\..\\o.snr", 4},
@@ -186,7 +186,8 @@ TEST_F(UnusualStoryFiles, NamesLeavingTheStoryFolderAreNotOpened) {
 }
 
 // A save record is outside data too: a scenario name that leaves the folder
-// is not opened on load, nor is a music name that is a named pipe.
+// is not opened on load (the load is refused and the game goes on), nor is a
+// music name that is a named pipe.
 TEST_F(UnusualStoryFiles, ASavedNameIsCheckedAsAScenariosIs) {
   dir.write("o.snr", Scenario().flagSet(7, '=', 1).end().bytes());
   dir.write("game/palette.pal", smallPicture());
@@ -195,10 +196,10 @@ TEST_F(UnusualStoryFiles, ASavedNameIsCheckedAsAScenariosIs) {
   struct Case {
     const char* scenario;
     const char* music;
-    int status;  // 4 when the engine stops on it
+    int status;
   };
   fs::create_directories(game() / "b");
-  for (const Case& c : {Case{"b\\..\\..\\o.snr", "", 4}, Case{"seen0.snr", "pipe.wav", 0}}) {
+  for (const Case& c : {Case{"b\\..\\..\\o.snr", "", 0}, Case{"seen0.snr", "pipe.wav", 0}}) {
     SCOPED_TRACE(std::string(c.scenario) + " with music " + c.music);
     std::vector<uint8_t> record(kSaveRecordSize, 0);
     std::copy_n(c.scenario, std::strlen(c.scenario), record.begin() + kSaveScenarioNameOffset);
