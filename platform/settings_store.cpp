@@ -12,7 +12,6 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +49,7 @@ constexpr size_t kSuffixLength = 6;
 // The temporary file of a value while it is written: ".data4.Xy12Ab".
 std::string temporaryName(const std::string& name) {
   uint8_t random[kSuffixLength] = {};
-  if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random)) {
+  if (::getentropy(random, sizeof random) != 0) {
     const auto seed = uint64_t(::getpid()) * 0x9E3779B97F4A7C15ull ^ uint64_t(::time(nullptr));
     for (size_t i = 0; i < kSuffixLength; ++i) random[i] = uint8_t(seed >> (8 * i));
   }

@@ -30,7 +30,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # 1. For this machine: the generators (font, texts, code page 932 tables) and the demo story.
-cmake -S . -B build-web/host -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" \
+cmake -S . -B build-web/host -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   -DRINKADEN_DESKTOP=OFF -DRINKADEN_TESTS=OFF -DRINKADEN_BENCH=OFF >/dev/null
 cmake --build build-web/host -j "$jobs" --target fontgen msggen cp932gen demo_story
 
