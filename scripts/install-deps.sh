@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing need,
-# only those that are missing.
+# Installs the Debian packages that Rinkaden needs, only those that are
+# missing:
+#   install-deps.sh        building the game, its tools and tests (desktop)
+#   install-deps.sh web    that and the web player with its browser test
 set -euo pipefail
 
 packages=(
@@ -11,8 +13,10 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libx11-dev libxfixes-dev libxi-dev
   xvfb xauth xdotool xclip imagemagick openbox x11-utils
   dpkg-dev
-  emscripten chromium chromium-driver python3-selenium ccache
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten chromium chromium-driver python3-selenium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

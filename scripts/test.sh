@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 scripts/check-includes.sh
 
-scripts/install-deps.sh
+scripts/install-deps.sh web
 
 jobs=$(nproc)
 

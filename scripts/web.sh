@@ -18,7 +18,7 @@ if [ "${1:-}" = serve ]; then
 fi
 [ $# -eq 0 ] || { echo "usage: scripts/web.sh [serve [PORT]]" >&2; exit 2; }
 
-scripts/install-deps.sh
+scripts/install-deps.sh web
 
 # emscripten's JavaScript passes need Debian's node modules (node-acorn), which
 # a node that is not Debian's own does not look in.
