@@ -16,19 +16,19 @@ namespace {
 
 // SDL's samples as signed 16-bit (8-bit PCM is converted as SDL's mixer would).
 std::vector<int16_t> decodeWithSdl(const std::vector<uint8_t>& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec decoded;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
   SDL_RWops* source = SDL_RWFromConstMem(file.data(), int(file.size()));
-  if (!SDL_LoadWAV_RW(source, 1, &spec, &buffer, &length)) {
+  if (!SDL_LoadWAV_RW(source, 1, &decoded, &buffer, &length)) {
     ADD_FAILURE() << SDL_GetError();
     return {};
   }
   std::vector<int16_t> samples;
-  if (spec.format == AUDIO_U8) {
+  if (decoded.format == AUDIO_U8) {
     for (Uint32 i = 0; i < length; ++i) samples.push_back(int16_t((buffer[i] ^ 0x80) << 8));
   } else {
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_EQ(decoded.format, AUDIO_S16LSB);
     samples.resize(length / 2);
     std::memcpy(samples.data(), buffer, samples.size() * 2);
   }
