@@ -1,15 +1,16 @@
 #include "graphics/dib_format.hpp"
 
 namespace rk {
-namespace {
 
-uint16_t read16(std::span<const uint8_t> b, size_t at) {
+uint16_t dibRead16(std::span<const uint8_t> b, size_t at) {
   return uint16_t(b[at] | (b[at + 1] << 8));
 }
-uint32_t read32(std::span<const uint8_t> b, size_t at) {
+uint32_t dibRead32(std::span<const uint8_t> b, size_t at) {
   return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
          (uint32_t(b[at + 3]) << 24);
 }
+
+namespace {
 
 // Header fields, as packed offsets.
 constexpr size_t kWidthField = 4;
@@ -22,9 +23,9 @@ constexpr size_t kColorsUsedField = 32;
 
 uint32_t dibColorCount(std::span<const uint8_t> packedDib) {
   if (packedDib.size() < kDibInfoHeaderSize) return 0;
-  const uint32_t colorsUsed = read32(packedDib, kColorsUsedField);
+  const uint32_t colorsUsed = dibRead32(packedDib, kColorsUsedField);
   if (colorsUsed != 0) return colorsUsed;
-  const unsigned shift = read16(packedDib, kBitsPerPixelField) & 0xFF;
+  const unsigned shift = dibRead16(packedDib, kBitsPerPixelField) & 0xFF;
   return shift < 32 ? uint32_t(1) << shift : UINT32_MAX;
 }
 
@@ -45,10 +46,10 @@ LogicalPalette CreateDIBPalette(std::span<const uint8_t> packedDib) {
 bool parseDrawableDib(std::span<const uint8_t> packedDib, DibPicture& picture) {
   if (packedDib.size() < kDibInfoHeaderSize) return false;
   DibPicture p;
-  p.width = int32_t(read32(packedDib, kWidthField));
-  p.height = int32_t(read32(packedDib, kHeightField));
-  p.bitsPerPixel = read16(packedDib, kBitsPerPixelField);
-  p.compression = read32(packedDib, kCompressionField);
+  p.width = int32_t(dibRead32(packedDib, kWidthField));
+  p.height = int32_t(dibRead32(packedDib, kHeightField));
+  p.bitsPerPixel = dibRead16(packedDib, kBitsPerPixelField);
+  p.compression = dibRead32(packedDib, kCompressionField);
   p.colorCount = dibColorCount(packedDib);
 
   if (p.bitsPerPixel != 1 && p.bitsPerPixel != 4 && p.bitsPerPixel != 8) return false;

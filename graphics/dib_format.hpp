@@ -17,6 +17,11 @@ constexpr uint32_t kDibUncompressed = 0;
 constexpr uint32_t kDibRle8 = 1;
 constexpr uint32_t kDibRle4 = 2;
 
+// Little-endian fields of a BMP file or a packed DIB; the caller checks that
+// they lie inside the block.
+uint16_t dibRead16(std::span<const uint8_t> bytes, size_t at);
+uint32_t dibRead32(std::span<const uint8_t> bytes, size_t at);
+
 // The colours-used field, or when it is 0, 1 shifted left by the low byte of
 // the bits-per-pixel field (UINT32_MAX where that shift leaves 32 bits).
 // 0 for a block too short to hold the header.

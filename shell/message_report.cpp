@@ -39,12 +39,6 @@ std::string openProblem(const std::string& name, uint64_t limit) {
   return problem;
 }
 
-uint32_t littleEndian(const std::string& bytes, size_t at, int size) {
-  uint32_t value = 0;
-  for (int i = size - 1; i >= 0; --i) value = value << 8 | uint8_t(bytes[at + size_t(i)]);
-  return value;
-}
-
 // What the picture loader refuses in a BMP file, read again from the disk.
 std::string pictureProblem(const std::string& name) {
   constexpr const char* kWanted = "pictures must be BMP files of 8 bits (256 colours) or fewer, uncompressed or RLE";
@@ -55,17 +49,17 @@ std::string pictureProblem(const std::string& name) {
   if (bytes.size() < kDibFileHeaderSize + kDibInfoHeaderSize)
     return "only " + std::to_string(bytes.size()) + " bytes, too short for a BMP file; " + kWanted;
   if (bytes.compare(0, 2, "BM") != 0) return std::string("not a BMP file; ") + kWanted;
-  if (littleEndian(bytes, 2, 4) != bytes.size())
-    return "its header gives a size of " + std::to_string(littleEndian(bytes, 2, 4)) +
+  const std::span<const uint8_t> file(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  if (dibRead32(file, 2) != bytes.size())
+    return "its header gives a size of " + std::to_string(dibRead32(file, 2)) +
            " bytes, but the file has " + std::to_string(bytes.size()) + "; it is damaged or cut short";
-  const uint32_t bits = littleEndian(bytes, kDibFileHeaderSize + 14, 2);
-  const uint32_t compression = littleEndian(bytes, kDibFileHeaderSize + 16, 4);
+  const uint32_t bits = dibRead16(file, kDibFileHeaderSize + 14);
+  const uint32_t compression = dibRead32(file, kDibFileHeaderSize + 16);
   if (bits != 1 && bits != 4 && bits != 8)
     return "a " + std::to_string(bits) + "-bit picture; " + kWanted;
   if (compression != kDibUncompressed && compression != kDibRle8 && compression != kDibRle4)
     return "compressed in a way the engine cannot read (compression " + std::to_string(compression) + "); " + kWanted;
-  const std::span<const uint8_t> dib(reinterpret_cast<const uint8_t*>(bytes.data()) + kDibFileHeaderSize,
-                                     bytes.size() - kDibFileHeaderSize);
+  const std::span<const uint8_t> dib = file.subspan(kDibFileHeaderSize);
   DibPicture picture;
   if (!parseDrawableDib(dib, picture))
     return "its colour table or pixel rows do not fit the file (more than 256 colours, or rows missing)";
