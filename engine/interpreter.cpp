@@ -51,6 +51,7 @@ int outputCharacter(EngineContext& context, ScenarioState& state, const TextFont
     return 0;
   context.pageText.addCharacter(&state.scriptBuffer[state.cursor], count);
   ScenarioState::movePen(state.textCursorX, fullWidth ? kFullWidth : kHalfWidth);
+  context.pageText.noteCharacterEnd(state.textCursorX, state.textCursorY);
   state.cursor += size_t(count);
   return 1;
 }

@@ -83,6 +83,17 @@ enum : uint32_t {
   kWaveErrPlayFailed = 8,
 };
 
+// The page a click wait shows, told to the backend when the wait begins, so
+// that it can mark the page's end or time an automatic page turn. Pixels are
+// the screen's.
+struct ClickWaitPage {
+  bool hasText = false;  // false: nothing was typed on this page (endX, endY mean nothing)
+  int endX = 0;          // just right of the page's last character
+  int endY = 0;          // top of the last character's line
+  int lineHeight = 16;
+  int characters = 0;    // characters on the page, half- and full-width alike
+};
+
 // A push button of the choice dialog.
 struct DialogButton {
   std::string text;  // Shift-JIS
@@ -166,8 +177,16 @@ class Platform {
   // The per-user settings store (the save slots).
   virtual SettingsStore& settingsStore() = 0;
 
+  // A click wait began or ended. Every wait that begins also ends, whichever
+  // way it ends (a click, fast-forward, a load, the quit message).
+  virtual void clickWaitBegan(const ClickWaitPage& /*page*/) {}
+  virtual void clickWaitEnded() {}
+
   // Player conveniences the old desktop did not have; a backend may show
   // them (the headless one traces them).
+  // A short notice for the player (UTF-8), such as a screenshot's file name;
+  // a backend shows it for a moment over the picture.
+  virtual void showNotice(const std::string& /*utf8*/) {}
   virtual void fastForwardChanged(bool /*on*/) {}
   virtual void backlogChanged(bool /*open*/, int /*lines*/) {}
   // Puts UTF-8 text on the desktop's clipboard (for dictionary tools).

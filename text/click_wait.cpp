@@ -12,6 +12,26 @@ constexpr uint32_t kPollInterval = 10;
 // While fast-forwarding a page stays about one frame of the display.
 constexpr uint32_t kFastForwardPageMs = 16;
 
+// Tells the backend that a click wait began, and that it ended on whichever
+// way out of the wait.
+class ClickWaitNotice {
+ public:
+  ClickWaitNotice(Platform& platform, const PageText& page) : platform_(platform) {
+    ClickWaitPage shown;
+    shown.hasText = page.hasCharacterEnd();
+    shown.endX = page.characterEndX();
+    shown.endY = page.characterEndY();
+    shown.characters = page.characterCount();
+    platform_.clickWaitBegan(shown);
+  }
+  ~ClickWaitNotice() { platform_.clickWaitEnded(); }
+  ClickWaitNotice(const ClickWaitNotice&) = delete;
+  ClickWaitNotice& operator=(const ClickWaitNotice&) = delete;
+
+ private:
+  Platform& platform_;
+};
+
 void toggle(EngineContext& context, Layer& layer) {
   if (layer.isShown)
     layer.Hide(context);
@@ -24,6 +44,7 @@ void toggle(EngineContext& context, Layer& layer) {
 int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bool* loadApplied) {
   Platform& platform = *context.window;
   const Cursor previous = platform.setCursor(context.waitCursor);
+  const ClickWaitNotice notice(platform, context.pageText);
   context.clickWaitActive = 1;
   const bool wasShown = textLayer.isShown != 0;
   // Starts disarmed: a right button already held changes nothing until released.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/cp932_text.hpp"
+#include "text/shift_jis.hpp"
 
 namespace rk {
 
@@ -11,6 +12,23 @@ void PageText::addCharacter(const uint8_t* bytes, int count) {
 }
 
 void PageText::breakLine() { current_ += '\n'; }
+
+void PageText::noteCharacterEnd(int right, int top) {
+  hasCharacterEnd_ = true;
+  characterEndX_ = right;
+  characterEndY_ = top;
+}
+
+int PageText::characterCount() const {
+  int count = 0;
+  for (size_t i = 0; i < current_.size(); ++i) {
+    const auto byte = uint8_t(current_[i]);
+    if (byte == '\n') continue;
+    if (isLeadByte(byte)) ++i;
+    ++count;
+  }
+  return count;
+}
 
 std::string PageText::current() const {
   // A page that ends by filling its last line ends with the pen's move to a new line.
@@ -23,6 +41,7 @@ std::string PageText::currentUtf8() const { return utf8FromCp932(current()); }
 void PageText::clearPage() {
   std::string text = current();
   current_.clear();
+  hasCharacterEnd_ = false;
   if (text.empty()) return;  // a clear of a page that showed nothing
   if (onPageCompleted) onPageCompleted(utf8FromCp932(text));
   completed_.push_back(std::move(text));

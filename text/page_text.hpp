@@ -16,6 +16,9 @@ class PageText {
   // Fed from where the engine draws characters and moves the pen to a new line.
   void addCharacter(const uint8_t* bytes, int count);
   void breakLine();
+  // Where the last character drawn on this page ends (screen pixels: its
+  // right edge and the top of its line), for a page-end marker.
+  void noteCharacterEnd(int right, int top);
   // The page is cleared: its text, if any, becomes the newest completed page.
   void clearPage();
 
@@ -25,6 +28,11 @@ class PageText {
   std::string currentUtf8() const;
   // The last completed pages as drawn (Shift-JIS), the oldest first.
   const std::deque<std::string>& completedPages() const { return completed_; }
+  // Characters on the current page, half- and full-width alike.
+  int characterCount() const;
+  bool hasCharacterEnd() const { return hasCharacterEnd_; }
+  int characterEndX() const { return characterEndX_; }
+  int characterEndY() const { return characterEndY_; }
 
   // Told of each page as it completes (UTF-8).
   std::function<void(const std::string&)> onPageCompleted;
@@ -32,6 +40,9 @@ class PageText {
  private:
   std::string current_;  // Shift-JIS, as drawn
   std::deque<std::string> completed_;  // Shift-JIS
+  bool hasCharacterEnd_ = false;
+  int characterEndX_ = 0;
+  int characterEndY_ = 0;
 };
 
 }  // namespace rk

@@ -384,19 +384,17 @@ void HeadlessPlatform::pressButton(uint32_t number) {
 Cursor HeadlessPlatform::setCursor(Cursor cursor) {
   const Cursor previous = cursor_;
   cursor_ = cursor;
-  // The click wait shows the wait cursor from its start to its end; that is how we know it.
-  if (cursor == Cursor::Wait && !clickWait_.active) beginClickWait();
-  if (cursor != Cursor::Wait && clickWait_.active) endClickWait();
   return previous;
 }
 
-void HeadlessPlatform::beginClickWait() {
+void HeadlessPlatform::clickWaitBegan(const ClickWaitPage& page) {
+  lastClickWaitPage_ = page;
   clickWait_ = ClickWaitState{true, elapsed_, false};
   traceEvent("clickwait");
   writeFrame();
 }
 
-void HeadlessPlatform::endClickWait() {
+void HeadlessPlatform::clickWaitEnded() {
   clickWait_.active = false;
   // A default press not made yet belongs to this wait only; a release always comes.
   std::erase_if(clicks_, [](const PendingClick& c) { return !c.pressed; });
@@ -478,6 +476,8 @@ void HeadlessPlatform::backlogChanged(bool open, int lines) {
   // starts its default over, or a run whose input ends there would never end.
   if (!open && clickWait_.active) clickWait_ = ClickWaitState{true, elapsed_, false};
 }
+
+void HeadlessPlatform::showNotice(const std::string& utf8) { traceEvent("notice", {{"text", utf8}}); }
 
 // A screenshot of a run without a window goes to the frames folder, if any.
 void HeadlessPlatform::takeScreenshot() {

@@ -92,6 +92,11 @@ class HeadlessPlatform final : public Platform {
   bool addDialogButton(const DialogButton& button) override;
   void destroyButtonDialog() override;
   Cursor setCursor(Cursor cursor) override;
+  void clickWaitBegan(const ClickWaitPage& page) override;
+  void clickWaitEnded() override;
+  void showNotice(const std::string& utf8) override;
+  // The page the last click wait began on.
+  const ClickWaitPage& lastClickWaitPage() const { return lastClickWaitPage_; }
   void openHelp(const char* file) override { help_.push_back(HelpRecord{true, file ? file : ""}); }
   void closeHelp(const char* file) override { help_.push_back(HelpRecord{false, file ? file : ""}); }
   SettingsStore& settingsStore() override { return *store_; }
@@ -168,8 +173,6 @@ class HeadlessPlatform final : public Platform {
   DialogKey dialogKey(uint32_t key);
   void takeScreenshot();
   void pressButton(uint32_t number);
-  void beginClickWait();
-  void endClickWait();
 
   // Clock and limit
   uint32_t startTick_ = 0;
@@ -200,6 +203,7 @@ class HeadlessPlatform final : public Platform {
   std::unique_ptr<uint32_t[]> frame_;
   std::deque<Message> queue_;
 
+  ClickWaitPage lastClickWaitPage_;
   struct ClickWaitState {
     bool active = false;
     uint64_t startedAt = 0;

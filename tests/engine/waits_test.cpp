@@ -50,6 +50,37 @@ TEST(CharacterDelay, EndsAcrossTheWrapOfTheMillisecondCounter) {
   EXPECT_EQ(engine.platform().now(), 0xFFFFFFFEu + 40u);
 }
 
+// The backend learns where the page's text ends (for a page-end marker) and
+// how long it is, also when the wait comes because the page filled up.
+TEST(ClickWait, TellsTheBackendWhereThePageEnds) {
+  struct Case {
+    const char* name;
+    Scenario scenario;
+    bool hasText;
+    int endX, endY, characters;
+  };
+  const Case cases[] = {
+      {"explicit wait", Scenario().winSet(8, 32, 80, 30).text("\x82\xa0\x82\xa2" "ab").waitClick().end(),
+       true, 8 + 16 * 2 + 8 * 2, 32, 4},
+      {"second line", Scenario().winSet(0, 0, 80, 30).text("a\nbc").waitClick().end(), true, 16, 16, 3},
+      {"page filled", Scenario().winSet(0, 0, 4, 1).text("\x82\xa0\x82\xa2\x82\xa4").end(), true, 32, 0, 2},
+      {"empty page", Scenario().winSet(0, 0, 80, 30).waitClick().end(), false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineHarness engine;
+    engine.load(c.scenario);
+    engine.run();
+    const ClickWaitPage& page = engine.platform().lastClickWaitPage();
+    EXPECT_EQ(page.hasText, c.hasText);
+    if (c.hasText) {
+      EXPECT_EQ(page.endX, c.endX);
+      EXPECT_EQ(page.endY, c.endY);
+    }
+    EXPECT_EQ(page.characters, c.characters);
+  }
+}
+
 TEST(ClickWait, RightButtonHidesAndShowsTheTextWindowKeepingItsText) {
   const char* const twoToggles = "rclick\nsleep 100\nrclick\nsleep 100\nclick\n";
   // Each toggle of an empty text window reports, as does the restore at the end.

@@ -150,9 +150,9 @@ TEST(HeadlessFrames, WrittenAtClickWaitsAndChoicesAsNumberedPngs) {
   frame.row(0)[0] = 0x123456;
   frame.row(kScreenHeight - 1)[kScreenWidth - 1] = 0xFFFFFF;
 
-  platform.setCursor(Cursor::Wait);
+  platform.clickWaitBegan(ClickWaitPage{});
   platform.setCursor(Cursor::Wait);  // the window procedure sets it again on mouse moves
-  platform.setCursor(Cursor::Arrow);
+  platform.clickWaitEnded();
   frame.row(1)[2] = 0xABCDEF;
   auto dialogProc = [](void*, const Message&) -> intptr_t { return 0; };
   platform.createButtonDialog("c", 90, 60, dialogProc, nullptr);
@@ -184,7 +184,7 @@ TEST(HeadlessFrames, WrittenAtClickWaitsAndChoicesAsNumberedPngs) {
 TEST(HeadlessFrames, NoFolderNoFrames) {
   HeadlessPlatform platform;
   EXPECT_FALSE(platform.writeFrame());
-  platform.setCursor(Cursor::Wait);
+  platform.clickWaitBegan(ClickWaitPage{});
   EXPECT_EQ(platform.framesWritten(), 0);
   for (uint32_t pixel : platform.framePixels()) ASSERT_EQ(pixel, 0u);  // black from the start
 }

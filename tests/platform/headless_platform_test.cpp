@@ -63,16 +63,16 @@ struct Engine {
 
   // The click wait: wait cursor, 10 ms polls for the press and the release.
   bool clickWait() {
-    const Cursor previous = platform.setCursor(Cursor::Wait);
+    platform.clickWaitBegan(ClickWaitPage{});
     while (!left) {
-      if (!pump()) return platform.setCursor(previous), false;
+      if (!pump()) return platform.clickWaitEnded(), false;
       platform.sleep(10);
     }
     while (left) {
-      if (!pump()) return platform.setCursor(previous), false;
+      if (!pump()) return platform.clickWaitEnded(), false;
       platform.sleep(10);
     }
-    platform.setCursor(previous);
+    platform.clickWaitEnded();
     return true;
   }
 
@@ -207,7 +207,7 @@ TEST(HeadlessRestart, StartsOverAsNewKeepingOnlyTheFramesMemory) {
   options.timeLimit = 100;
   options.input = parseInputScript("close\nok\n").actions;
   Engine engine(std::move(options));
-  engine.platform.setCursor(Cursor::Wait);
+  engine.platform.clickWaitBegan(ClickWaitPage{});
   engine.platform.checkMenuItem(kCmdTextFast, true);
   engine.platform.frame().row(5)[7] = 0xFFFFFF;
   EXPECT_FALSE(engine.busyWait(1000));
@@ -307,10 +307,10 @@ TEST(HeadlessClickWait, SleepHoldsTheNextClick) {
 
 TEST(HeadlessClickWait, AnUnpressedDefaultDiesWithItsWait) {
   Engine engine;
-  engine.platform.setCursor(Cursor::Wait);
+  engine.platform.clickWaitBegan(ClickWaitPage{});
   engine.pump();
   engine.platform.sleep(10);
-  engine.platform.setCursor(Cursor::Arrow);  // the wait ended some other way (a load)
+  engine.platform.clickWaitEnded();  // the wait ended some other way (a load)
   engine.busyWait(200);
   EXPECT_TRUE(engine.seen.empty());
 }
