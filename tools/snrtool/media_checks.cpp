@@ -223,6 +223,7 @@ class MediaChecker {
       const uint8_t byte = uint8_t(piece.bytes[i]);
       if (byte == '\n') {
         column_ = 0;
+        reported = false;
         ++i;
         continue;
       }

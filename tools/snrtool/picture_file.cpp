@@ -62,6 +62,7 @@ RgbaPicture decodeBmp(const std::string& bytes, const fs::path& path) {
 }  // namespace
 
 std::string bmpProblem(const std::string& bytes) {
+  if (isPng(bytes)) return "a PNG picture; the engine shows BMP pictures (snrtool pic makes one)";
   if (bytes.size() < kDibFileHeaderSize + kDibInfoHeaderSize)
     return "too short for a BMP picture (" + std::to_string(bytes.size()) + " bytes)";
   const auto file = std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

@@ -152,10 +152,21 @@ std::string bmpBytes(const rk::tools::BmpPicture& picture) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// The story's palette lies beside the picture unless the author names one.
-int runPic(const std::string& in, const std::string& out, std::string palette, bool overlay, bool dither) {
+// The story's palette: palette.pal in OUT's folder or the nearest folder
+// above it that has one (pictures often go to bg\ or hcg\ of the story).
+std::string storyPaletteFor(const std::string& out) {
   namespace fs = std::filesystem;
-  if (palette.empty()) palette = (fs::path(out).parent_path() / "palette.pal").string();
+  const fs::path start = fs::absolute(fs::path(out)).parent_path();
+  std::error_code error;
+  for (fs::path folder = start; !folder.empty(); folder = folder.parent_path()) {
+    if (fs::exists(folder / "palette.pal", error)) return (folder / "palette.pal").string();
+    if (folder == folder.parent_path()) break;
+  }
+  throw FileError(out + ": no palette.pal in its folder or above it; name one with --palette");
+}
+
+int runPic(const std::string& in, const std::string& out, std::string palette, bool overlay, bool dither) {
+  if (palette.empty()) palette = storyPaletteFor(out);
   const rk::snr::RgbaPicture picture = rk::snr::readPicture(in);
   const std::vector<rk::tools::BmpColor> colors = rk::snr::readColorTable(palette);
   writeFile(out, bmpBytes(rk::snr::convertPicture(picture, colors, {overlay, dither})));
@@ -217,7 +228,7 @@ int main(int argc, char** argv) {
       "pic", "make a PNG or BMP into an uncompressed 8-bit BMP on the story's palette");
   picCommand->add_option("in", picIn, "picture to convert (PNG or BMP)")->required();
   picCommand->add_option("out", picOut, "BMP file to write")->required();
-  picCommand->add_option("--palette", picPalette, "the story's palette (default: palette.pal beside OUT)");
+  picCommand->add_option("--palette", picPalette, "the story's palette (default: palette.pal in OUT's folder or the nearest one above)");
   picCommand->add_flag("--overlay", picOverlay,
                        "an overlay for @NukiShow: pixels with alpha below 128 become see-through");
   picCommand->add_flag("--dither", picDither, "Floyd-Steinberg dithering instead of the nearest colour");
