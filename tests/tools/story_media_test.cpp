@@ -287,9 +287,10 @@ TEST(SnrBuildMedia, ReportsEachPictureAndSoundMistakeByScriptAndLine) {
        str(tools::writeBmp(pictureOf(4, greys(16, 60)))), "@BgShow 0 0 \"bg\\\\grey.bmp\" 0\n@Cls\nRead me.\n",
        {}},
       {"lines wider than the window", "", "",
-       "@Cls\n" + std::string(70, 'a') + "\n" + std::string(71, 'b') + "\n" + std::string(69, 'c') + "\xE3\x81\x82\n",
-       {"3: a line of text is wider than the text window's 70 columns: the engine breaks it there",
-        "4: a line of text is wider than the text window's 70 columns: the engine breaks it there"}},
+       "#!keep-lines\n@Cls\n" + std::string(70, 'a') + "\n" + std::string(71, 'b') + "\n" + std::string(69, 'c') +
+           "\xE3\x81\x82\n",
+       {"4: a line of text is wider than the text window's 70 columns: the engine breaks it there",
+        "5: a line of text is wider than the text window's 70 columns: the engine breaks it there"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -26,6 +26,7 @@
 #include "tools/snrtool/story_linter.hpp"
 #include "tools/snrtool/story_palette.hpp"
 #include "tools/snrtool/story_starter.hpp"
+#include "tools/snrtool/text_breaker.hpp"
 
 namespace {
 
@@ -64,7 +65,9 @@ int runAsm(const std::string& in, const std::string& out, bool force) {
   const std::string script = readFile(in);
   rk::snr::AssembledScript assembled;
   try {
-    assembled = rk::snr::assembleWithLines(script, in);
+    std::vector<std::string> warnings;
+    assembled = rk::snr::assembleStoryScript(script, in, std::filesystem::path(out).parent_path(), warnings);
+    for (const std::string& warning : warnings) std::cerr << warning << "\n";
   } catch (const rk::snr::ScriptError& e) {
     std::cerr << e.what() << "\n";
     rk::snr::removeOutput(out);
@@ -137,12 +140,13 @@ int runLint(const std::vector<std::string>& paths) {
 int runBuild(const std::string& folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) throw FileError(folder + ": not a folder");
-  std::vector<std::string> findings;
+  std::vector<std::string> findings, warnings;
   try {
-    findings = rk::snr::buildStory(folder);
+    findings = rk::snr::buildStory(folder, &warnings);
   } catch (const std::exception& e) {
     throw FileError(e.what());
   }
+  for (const std::string& warning : warnings) std::cerr << warning << "\n";
   for (const std::string& finding : findings) std::cout << finding << "\n";
   return findings.empty() ? 0 : kExitFindings;
 }
