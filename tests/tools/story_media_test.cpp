@@ -227,6 +227,24 @@ TEST(StarterStory, ShowsFrameAndTextInTheirColoursOnConvertedPictures) {
   EXPECT_EQ(readText(story / "seen0.txt"), script);
 }
 
+// A sound the player cannot play turns music off for the run, and the line
+// on standard error names it and says what the player plays.
+TEST(StarterStory, MusicItCannotPlayIsNamed) {
+  test::TempDir dir;
+  snr::writeStarterStory(dir.path() / "story");
+  dir.write("story/bgm/tune.wav",
+            tools::writeRiff({{"fmt ", tools::pcmFormatBody(1, 11025, 24)}, {"data", std::vector<uint8_t>(300)}}));
+  EXPECT_EQ(snr::buildStory(dir.path() / "story").size(), 1u);  // lint's word on the tune
+  const fs::path errors = dir.path() / "errors";
+  const std::string command = kHeadless + " " + (dir.path() / "story").string() + " 2>" + errors.string();
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  EXPECT_NE(readText(errors).find("music: bgm/tune.wav: a wave format that cannot be played; the player plays PCM "
+                                  "of 8 or 16 bits"),
+            std::string::npos)
+      << readText(errors);
+}
+
 tools::BmpPicture pictureOf(int bitsPerPixel, std::vector<BmpColor> colors) {
   tools::BmpPicture picture;
   picture.width = picture.height = 8;
