@@ -56,7 +56,10 @@ const char* const kFirstScript = R"(# The first scenario: the engine starts here
 )";
 
 const char* const kEndingScript = R"(# The ending: the staff roll shows back\Staff.bmp, waits for a click and
-# starts seen0.snr again.
+# starts seen0.snr again. A saved game that is loaded starts its scenario
+# file from the top, with a black screen: so each file draws its picture first.
+@BgShow 0 0 "bg\\hill.bmp" 0
+@ScreenShow 1
 @Cls
 おしまい。読んでくれてありがとう。
 @WaitClick
