@@ -15,6 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Far beyond any picture of a 640 x 465 story, and small enough to hold.
+constexpr uint64_t kMostPixels = 32ull << 20;
+constexpr uint64_t kLongestSide = 16384;
+
+bool tooLarge(uint64_t width, uint64_t height) {
+  return width > kLongestSide || height > kLongestSide || width * height > kMostPixels;
+}
+
 std::string readBytes(const fs::path& path) {
   std::string bytes, problem;
   if (!readRegularFile(path.string(), kPictureFileLimit, bytes, problem))
@@ -31,6 +39,11 @@ RgbaPicture decodePng(const std::string& bytes, const fs::path& path) {
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
     throw std::runtime_error(path.string() + ": not a PNG that can be read (" + image.message + ")");
+  if (tooLarge(image.width, image.height)) {
+    png_image_free(&image);
+    throw std::runtime_error(path.string() + ": a picture of " + std::to_string(image.width) + " x " +
+                             std::to_string(image.height) + " pixels is too large");
+  }
   image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
   RgbaPicture picture;
   picture.width = int(image.width);
@@ -77,6 +90,9 @@ std::string bmpProblem(const std::string& bytes) {
     return "not a palettised BMP of 1, 4 or 8 bits with all its rows (" +
            std::to_string(dibRead16(file, kDibFileHeaderSize + 14)) + " bits per pixel)";
   if (dib.width <= 0 || dib.height == 0) return "the BMP has no pixels";
+  const uint64_t height = uint64_t(dib.height < 0 ? -int64_t(dib.height) : int64_t(dib.height));
+  if (tooLarge(uint64_t(dib.width), height))
+    return "a picture of " + std::to_string(dib.width) + " x " + std::to_string(height) + " pixels is too large";
   return "";
 }
 

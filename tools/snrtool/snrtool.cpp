@@ -1,4 +1,5 @@
-// snrtool: scenario files to readable scripts and back, and a checker.
+// snrtool: scenario files to readable scripts and back, a checker, pictures
+// on a story's palette and a starter story.
 //   snrtool asm [--force] IN.txt OUT.snr
 //   snrtool dis IN.snr [OUT.txt]
 //   snrtool lint FILE.snr...|SCRIPT.txt...|DIR...
@@ -198,7 +199,7 @@ int runPalette(const std::string& out, const std::vector<std::string>& in, std::
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Scenario files (.snr) to readable scripts and back, and a checker."};
+  CLI::App app{"Scenario files (.snr) to readable scripts and back, a checker, pictures on a story's palette and a starter story."};
   app.require_subcommand(1);
 
   std::string asmIn, asmOut;
