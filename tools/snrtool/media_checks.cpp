@@ -1,9 +1,9 @@
 #include "tools/snrtool/media_checks.hpp"
 
 #include <algorithm>
-#include <array>
+#include <cstdlib>
+#include <span>
 #include <optional>
-#include <set>
 #include <unordered_map>
 
 #include "graphics/dib_format.hpp"
