@@ -50,6 +50,7 @@ class MusicPlayer::Busy {
 int MusicPlayer::play(EngineContext& context, const char* name, int32_t loopFlag) {
   loop = loopFlag;
   if (!enabled) return 1;
+  pieceName = name;
   Busy busy(*this, context);
   Platform& platform = *context.window;
   close(context);

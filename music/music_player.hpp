@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace rk {
 
@@ -41,6 +42,8 @@ class MusicPlayer {
   int32_t isOpen = 0;
   uint32_t deviceId = 0;
   int32_t enabled = 1;
+  // The file of the piece last asked for, for the messages about it.
+  std::string pieceName;
 
  private:
   enum class Switch { None, On, Off };

@@ -36,6 +36,10 @@ enum class WaveError : uint32_t {
   Unsupported = 4,  // an encoding, channel count or sample size we do not play
 };
 
+// What the player plays, for messages that tell an author what to give it.
+constexpr const char* kPlayableWaves =
+    "PCM of 8 or 16 bits, IMA ADPCM or Microsoft ADPCM (4 bits), mono or stereo";
+
 WaveError parseWave(const uint8_t* bytes, size_t size, WaveInfo& info);
 
 }  // namespace rk

@@ -8,9 +8,11 @@
 
 #include "engine/script_fields.hpp"
 #include "graphics/dib_format.hpp"
+#include "music/music_player.hpp"
 #include "platform/cp932_text.hpp"
 #include "platform/files.hpp"
 #include "platform/regular_file.hpp"
+#include "platform/wave_file.hpp"
 #include "resources/messages.hpp"
 
 namespace rk {
@@ -66,7 +68,8 @@ std::string pictureProblem(const std::string& name) {
   return "it could not be read when the game looked";
 }
 
-std::string waveProblem(const std::string& text) {
+// name: the wave file the player was asked for, when known.
+std::string waveProblem(const std::string& text, const std::string& name) {
   const struct {
     const char* message;
     const char* english;
@@ -74,15 +77,20 @@ std::string waveProblem(const std::string& text) {
       {kMsgWaveFileNotFound, "the music or sound file cannot be opened (missing, not a plain file, or too large)"},
       {kMsgWaveNotWave, "the music or sound file is not a wave file (.wav)"},
       {kMsgWaveDamaged, "the wave file is damaged"},
-      {kMsgWaveUnsupported, "a wave format that cannot be played; wave files must be PCM of 8 or 16 bits, or IMA or Microsoft ADPCM"},
+      {kMsgWaveUnsupported, "a wave format that cannot be played"},
       {kMsgWaveReadFailed, "the wave file could not be read"},
       {kMsgWaveNoDevice, "no sound device could be opened (SDL_AUDIODRIVER picks another)"},
       {kMsgWaveBadDevice, "the sound device is no longer there"},
       {kMsgWavePlayFailed, "the music could not be started"},
   };
+  const std::string subject = "music: " + (name.empty() ? "" : shownName(name) + ": ");
+  // What the player reads, where the file is the cause.
+  const bool fileAtFault = text == kMsgWaveNotWave || text == kMsgWaveDamaged || text == kMsgWaveUnsupported;
   for (const auto& wave : kWaveTexts)
-    if (text == wave.message) return std::string("music: ") + wave.english + "; music stays off for this run";
-  return "music: " + utf8FromCp932(text);
+    if (text == wave.message)
+      return subject + wave.english + (fileAtFault ? std::string("; the player plays ") + kPlayableWaves : "") +
+             "; music stays off for this run";
+  return subject + utf8FromCp932(text);
 }
 
 enum class Subject {
@@ -182,7 +190,7 @@ std::string explainMessage(const EngineContext& context, const std::string& text
   const std::string title = readNameField(context.title);
   if ((type & 0xF0) == kMbIconExclamation && caption.size() > title.size() &&
       caption.compare(0, title.size(), title) == 0)
-    return waveProblem(text);
+    return waveProblem(text, context.musicPlayer ? context.musicPlayer->pieceName : std::string());
   return utf8FromCp932(text);
 }
 

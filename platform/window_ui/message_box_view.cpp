@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/line_breaks.hpp"
 #include "platform/platform.hpp"
 #include "platform/window_ui/pictures.hpp"
 #include "platform/window_ui/ui_texts.hpp"
@@ -15,51 +16,20 @@ constexpr int kMaxTextWidth = 400;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 6;
+constexpr int kHalfWidth = 8;  // pixels of a half-width character
 
 }  // namespace
 
 std::vector<std::string> wrapText(std::string_view sjis, int maxWidth) {
   std::vector<std::string> lines;
-  std::string line;
-  int lineWidth = 0;
-  size_t lastSpace = std::string::npos;  // in line, the byte after a space
-  const auto* bytes = reinterpret_cast<const uint8_t*>(sjis.data());
-  size_t i = 0;
-  while (i < sjis.size()) {
-    const int length = characterLength(bytes + i, int(sjis.size() - i));
-    const char first = sjis[i];
-    if (length == 1 && (first == '\r' || first == '\n')) {
-      if (first == '\r' && i + 1 < sjis.size() && sjis[i + 1] == '\n') ++i;
-      lines.push_back(line);
-      line.clear();
-      lineWidth = 0;
-      lastSpace = std::string::npos;
-      ++i;
-      continue;
-    }
-    const int width = length == 2 ? 16 : 8;
-    if (lineWidth + width > maxWidth && !line.empty()) {
-      if (first == ' ') {  // a space at the break is dropped
-        ++i;
-        continue;
-      }
-      std::string carried;
-      if (lastSpace != std::string::npos && lastSpace < line.size()) {
-        carried = line.substr(lastSpace);
-        line.resize(lastSpace);
-      }
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      lines.push_back(line);
-      line = carried;
-      lineWidth = textWidth(line);
-      lastSpace = std::string::npos;
-    }
-    line.append(sjis.substr(i, size_t(length)));
-    lineWidth += width;
-    if (length == 1 && first == ' ') lastSpace = line.size();
-    i += size_t(length);
+  size_t begin = 0;
+  while (true) {
+    const size_t feed = sjis.find_first_of("\r\n", begin);
+    const std::string_view paragraph = sjis.substr(begin, feed == std::string_view::npos ? feed : feed - begin);
+    for (std::string& line : breakIntoLines(paragraph, maxWidth / kHalfWidth)) lines.push_back(std::move(line));
+    if (feed == std::string_view::npos) break;
+    begin = feed + (sjis.compare(feed, 2, "\r\n") == 0 ? 2 : 1);
   }
-  lines.push_back(line);
   return lines;
 }
 

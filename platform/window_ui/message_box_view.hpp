@@ -13,7 +13,8 @@
 namespace rk::desktop {
 
 // Breaks Shift-JIS text into lines no wider than maxWidth pixels: at line
-// feeds, after a space where a line would overflow, else between characters.
+// feeds, and where a line would overflow by the Japanese rules of
+// line_breaks.hpp (at spaces between words).
 std::vector<std::string> wrapText(std::string_view sjis, int maxWidth);
 
 class MessageBoxView {

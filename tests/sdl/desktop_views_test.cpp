@@ -97,6 +97,9 @@ TEST(WrapText, BreaksAtLineFeedsSpacesAndCharacters) {
       // A double-byte character is never split, whatever the width.
       {kA + kA + kA, 40, {kA + kA, kA}},
       {kHalfA + kA + kA, 24, {kHalfA + kA, kA}},
+      // No line starts with a closing mark, none ends with an opening one.
+      {kA + kA + kA + kA + "\x81\x42", 64, {kA + kA + kA, kA + "\x81\x42"}},
+      {kA + kA + kA + "\x81\x75" + kA, 64, {kA + kA + kA, "\x81\x75" + kA}},
   };
   for (const Case& c : cases) EXPECT_EQ(wrapText(c.text, c.width), c.lines) << c.text;
 }

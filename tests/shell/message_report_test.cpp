@@ -7,6 +7,7 @@
 
 #include "engine/context.hpp"
 #include "engine/script_fields.hpp"
+#include "music/music_player.hpp"
 #include "resources/messages.hpp"
 #include "shell/message_report.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -73,6 +74,18 @@ TEST(MessageReport, ExplainsTheCauseTheEngineKnows) {
     const std::string line = explainMessage(*context, c.text, c.caption, c.type);
     EXPECT_EQ(line.find(c.expected), 0u) << line;
   }
+
+  // The music's boxes name the piece the player was asked for.
+  MusicPlayer player(nullptr);
+  player.pieceName = "bgm\\deep.wav";
+  context->musicPlayer = &player;
+  EXPECT_EQ(explainMessage(*context, kMsgWaveUnsupported, title + kCaptionMusicOpen, kMbIconExclamation),
+            "music: bgm/deep.wav: a wave format that cannot be played; the player plays PCM of 8 or 16 bits, IMA "
+            "ADPCM or Microsoft ADPCM (4 bits), mono or stereo; music stays off for this run");
+  EXPECT_EQ(explainMessage(*context, kMsgWaveNoDevice, title + kCaptionMusicOpen, kMbIconExclamation).find(
+                "music: bgm/deep.wav: no sound device could be opened"),
+            0u);
+  context->musicPlayer = nullptr;
 }
 
 }  // namespace

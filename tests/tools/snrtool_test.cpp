@@ -16,6 +16,7 @@
 #include "tools/snrtool/assembler.hpp"
 #include "tools/snrtool/disassembler.hpp"
 #include "tools/common/bmp_writer.hpp"
+#include "tools/common/wav_writer.hpp"
 #include "tools/snrtool/linter.hpp"
 #include "tools/snrtool/script_checks.hpp"
 #include "tools/snrtool/story_builder.hpp"
@@ -217,11 +218,23 @@ struct LintCase {
   bool first = false;                 // linted as the story's first scenario
 };
 
+// A small picture and a short sound that the engine takes.
+std::vector<uint8_t> smallBmp() {
+  tools::BmpPicture picture;
+  picture.width = picture.height = 2;
+  picture.colors.resize(16);
+  picture.indices.assign(4, 0);
+  return tools::writeBmp(picture);
+}
+
+std::vector<uint8_t> smallWav() { return tools::writeWavPcm(std::vector<int16_t>(100), 1, 11025, 8); }
+
 std::vector<std::string> lintMessages(const std::string& scenario, bool first) {
   test::TempDir dir;
   dir.write("SEEN1.SNR", std::string("x"));
-  dir.write("win.bmp", std::string("x"));
-  dir.write("bgm.wav", std::string("x"));
+  dir.write("win.bmp", smallBmp());
+  dir.write("junk.bmp", std::string("x"));
+  dir.write("bgm.wav", smallWav());
   tools::BmpPicture overlay;
   overlay.width = 100;
   overlay.height = 50;
@@ -326,7 +339,8 @@ TEST(SnrLint, FindsNumbersAndPlacesOutsideTheEngine) {
         "offset 74: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (0, 416)",
         "offset 148: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (-1, 0)",
         "offset 222: @NukiShow: the overlay \"nuki.bmp\" (100 x 50) at (0, -1)"}},
-      {"overlay that is no picture", nukiShow(600, 0, "win.bmp"), {}},
+      {"overlay that is no picture", nukiShow(600, 0, "junk.bmp"),
+       {"offset 0: @NukiShow: \"junk.bmp\": too short for a BMP picture (1 bytes)"}},
       {"overlay and sound that are not there", nukiShow(600, 0, "nuki\\none.bmp") + Scenario().musicOnce("se.wav").str(),
        {"offset 0: @NukiShow names \"nuki\\\\none.bmp\", but there is no such file",
         "offset 74: @MusicOnce names \"se.wav\", but there is no such file"}},
@@ -410,9 +424,9 @@ TEST(SnrScriptLint, FindingsNameTheScriptLine) {
 TEST(SnrBuild, AssemblesLintsAndListsTheStory) {
   test::TempDir dir;
   const std::string folder = dir.path().string();
-  for (const char* name : {"palette.pal", "WIN.BMP", "bg/Hill.bmp", "hcg/Event3.bmp", "back/Staff.bmp",
-                           "bgm/rain.wav", "unused.bmp"})
-    dir.write(name, std::string("x"));
+  for (const char* name : {"palette.pal", "back/Staff.bmp", "unused.bmp"}) dir.write(name, std::string("x"));
+  for (const char* name : {"WIN.BMP", "bg/Hill.bmp", "hcg/Event3.bmp"}) dir.write(name, smallBmp());
+  dir.write("bgm/rain.wav", smallWav());
   dir.write("seen0.txt", std::string("@WinSet 0 0 80 30\n@WinLoad 0 0 win.bmp\n@BgShow 0 0 \"BG\\\\hill.bmp\" 0\n"
                                      "@Choice \"a\" seen1.snr / \"b\" seen2.snr / \"c\" seen3.snr\n"));
   dir.write("seen1.txt", std::string("@EventShow 0 0 3 0\n@MusicLoop \"bgm\\\\rain.wav\"\n\n@MusicOnce se.wav\n@StaffRoll\n"));

@@ -12,6 +12,7 @@
 #include "platform/files.hpp"
 #include "platform/regular_file.hpp"
 #include "tools/snrtool/command_layout.hpp"
+#include "tools/snrtool/media_checks.hpp"
 #include "tools/snrtool/scenario_pieces.hpp"
 #include "tools/snrtool/script_chars.hpp"
 
@@ -341,7 +342,11 @@ std::vector<std::string> scenarioFileTargets(std::string_view scenario) {
 
 std::vector<Finding> lintScenario(std::string_view scenario, const std::filesystem::path& folder,
                                   bool firstScenario) {
-  return Linter(scenario, &folder, firstScenario).run();
+  std::vector<Finding> findings = Linter(scenario, &folder, firstScenario).run();
+  for (Finding& finding : lintMedia(scenario, folder)) findings.push_back(std::move(finding));
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+  return findings;
 }
 
 std::vector<Finding> lintScenarioAlone(std::string_view scenario, bool firstScenario) {

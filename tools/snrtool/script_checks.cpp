@@ -4,6 +4,7 @@
 
 #include "tools/snrtool/assembler.hpp"
 #include "tools/snrtool/story_linter.hpp"
+#include "tools/snrtool/text_breaker.hpp"
 
 namespace rk::snr {
 
@@ -23,7 +24,8 @@ std::vector<std::string> lintScript(const fs::path& script) {
   std::vector<std::string> messages;
   AssembledScript assembled;
   try {
-    assembled = assembleWithLines(text, script.string());
+    std::vector<std::string> warnings;  // asm and build show them
+    assembled = assembleStoryScript(text, script.string(), script.parent_path(), warnings);
   } catch (const ScriptError& e) {
     messages.push_back(e.what());
     return messages;

@@ -1,8 +1,12 @@
-// snrtool: scenario files to readable scripts and back, and a checker.
+// snrtool: scenario files to readable scripts and back, a checker, pictures
+// on a story's palette and a starter story.
 //   snrtool asm [--force] IN.txt OUT.snr
 //   snrtool dis IN.snr [OUT.txt]
 //   snrtool lint FILE.snr...|SCRIPT.txt...|DIR...
 //   snrtool build DIR
+//   snrtool pic IN OUT [--overlay] [--palette FILE] [--dither]
+//   snrtool palette OUT IN... [--frame FILE]
+//   snrtool new DIR
 // Exit status: 0 done (lint: clean), 1 mistakes in a script or lint
 // findings, 2 usage or file errors.
 #include <CLI/CLI.hpp>
@@ -16,9 +20,14 @@
 #include "tools/snrtool/disassembler.hpp"
 #include "tools/snrtool/linter.hpp"
 #include "tools/snrtool/output_file.hpp"
+#include "tools/snrtool/picture_converter.hpp"
+#include "tools/snrtool/picture_file.hpp"
 #include "tools/snrtool/script_checks.hpp"
 #include "tools/snrtool/story_builder.hpp"
 #include "tools/snrtool/story_linter.hpp"
+#include "tools/snrtool/story_palette.hpp"
+#include "tools/snrtool/story_starter.hpp"
+#include "tools/snrtool/text_breaker.hpp"
 
 namespace {
 
@@ -57,7 +66,9 @@ int runAsm(const std::string& in, const std::string& out, bool force) {
   const std::string script = readFile(in);
   rk::snr::AssembledScript assembled;
   try {
-    assembled = rk::snr::assembleWithLines(script, in);
+    std::vector<std::string> warnings;
+    assembled = rk::snr::assembleStoryScript(script, in, std::filesystem::path(out).parent_path(), warnings);
+    for (const std::string& warning : warnings) std::cerr << warning << "\n";
   } catch (const rk::snr::ScriptError& e) {
     std::cerr << e.what() << "\n";
     rk::snr::removeOutput(out);
@@ -130,20 +141,65 @@ int runLint(const std::vector<std::string>& paths) {
 int runBuild(const std::string& folder) {
   std::error_code error;
   if (!std::filesystem::is_directory(folder, error)) throw FileError(folder + ": not a folder");
-  std::vector<std::string> findings;
+  std::vector<std::string> findings, warnings;
   try {
-    findings = rk::snr::buildStory(folder);
+    findings = rk::snr::buildStory(folder, &warnings);
   } catch (const std::exception& e) {
     throw FileError(e.what());
   }
+  for (const std::string& warning : warnings) std::cerr << warning << "\n";
   for (const std::string& finding : findings) std::cout << finding << "\n";
   return findings.empty() ? 0 : kExitFindings;
+}
+
+std::string bmpBytes(const rk::tools::BmpPicture& picture) {
+  const std::vector<uint8_t> bytes = rk::tools::writeBmp(picture);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The story's palette: palette.pal in OUT's folder or the nearest folder
+// above it that has one (pictures often go to bg\ or hcg\ of the story).
+std::string storyPaletteFor(const std::string& out) {
+  namespace fs = std::filesystem;
+  const fs::path start = fs::absolute(fs::path(out)).parent_path();
+  std::error_code error;
+  for (fs::path folder = start; !folder.empty(); folder = folder.parent_path()) {
+    if (fs::exists(folder / "palette.pal", error)) return (folder / "palette.pal").string();
+    if (folder == folder.parent_path()) break;
+  }
+  throw FileError(out + ": no palette.pal in its folder or above it; name one with --palette");
+}
+
+int runPic(const std::string& in, const std::string& out, std::string palette, bool overlay, bool dither) {
+  if (palette.empty()) palette = storyPaletteFor(out);
+  const rk::snr::RgbaPicture picture = rk::snr::readPicture(in);
+  const std::vector<rk::tools::BmpColor> colors = rk::snr::readColorTable(palette);
+  writeFile(out, bmpBytes(rk::snr::convertPicture(picture, colors, {overlay, dither})));
+  return 0;
+}
+
+// The frame is win.bmp beside the palette unless the author names one.
+int runPalette(const std::string& out, const std::vector<std::string>& in, std::string frameFile) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (frameFile.empty() && fs::is_regular_file(fs::path(out).parent_path() / "win.bmp", error))
+    frameFile = (fs::path(out).parent_path() / "win.bmp").string();
+  rk::snr::RgbaPicture frame;
+  if (!frameFile.empty()) frame = rk::snr::readPicture(frameFile);
+  std::vector<rk::snr::RgbaPicture> pictures;
+  for (const std::string& path : in) pictures.push_back(rk::snr::readPicture(path));
+  rk::tools::BmpPicture palette;
+  palette.width = palette.height = 16;  // the engine draws it at the top-left corner: black
+  palette.colors = rk::snr::makeStoryPalette(pictures, rk::snr::windowColors(frameFile.empty() ? nullptr : &frame));
+  palette.indices.assign(16 * 16, uint8_t(rk::snr::nearestEntry(palette.colors, 0)));
+  writeFile(out, bmpBytes(palette));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Scenario files (.snr) to readable scripts and back, and a checker."};
+  CLI::App app{"Scenario files (.snr) to readable scripts and back, a checker, pictures on a story's palette and a starter story."};
   app.require_subcommand(1);
 
   std::string asmIn, asmOut;
@@ -171,6 +227,30 @@ int main(int argc, char** argv) {
       "build", "assemble every script (*.txt) of a story folder beside it, lint the folder, write files.txt");
   buildCommand->add_option("folder", buildFolder, "story folder with its scripts")->required();
 
+  std::string picIn, picOut, picPalette;
+  bool picOverlay = false, picDither = false;
+  CLI::App* picCommand = app.add_subcommand(
+      "pic", "make a PNG or BMP into an uncompressed 8-bit BMP on the story's palette");
+  picCommand->add_option("in", picIn, "picture to convert (PNG or BMP)")->required();
+  picCommand->add_option("out", picOut, "BMP file to write")->required();
+  picCommand->add_option("--palette", picPalette, "the story's palette (default: palette.pal in OUT's folder or the nearest one above)");
+  picCommand->add_flag("--overlay", picOverlay,
+                       "an overlay for @NukiShow: pixels with alpha below 128 become see-through");
+  picCommand->add_flag("--dither", picDither, "Floyd-Steinberg dithering instead of the nearest colour");
+
+  std::string paletteOut, paletteFrame;
+  std::vector<std::string> paletteIn;
+  CLI::App* paletteCommand = app.add_subcommand(
+      "palette", "make a story palette from pictures, keeping the text window's colours");
+  paletteCommand->add_option("out", paletteOut, "palette file to write (palette.pal)")->required();
+  paletteCommand->add_option("pictures", paletteIn, "pictures (PNG or BMP) whose colours to keep")->required();
+  paletteCommand->add_option("--frame", paletteFrame,
+                             "the text window's frame picture (default: win.bmp beside OUT, if there)");
+
+  std::string newFolder;
+  CLI::App* newCommand = app.add_subcommand("new", "write a starter story into a new or empty folder");
+  newCommand->add_option("folder", newFolder, "folder for the story")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -184,6 +264,12 @@ int main(int argc, char** argv) {
     if (asmCommand->parsed()) return runAsm(asmIn, asmOut, asmForce);
     if (disCommand->parsed()) return runDis(disIn, disOut);
     if (buildCommand->parsed()) return runBuild(buildFolder);
+    if (picCommand->parsed()) return runPic(picIn, picOut, picPalette, picOverlay, picDither);
+    if (paletteCommand->parsed()) return runPalette(paletteOut, paletteIn, paletteFrame);
+    if (newCommand->parsed()) {
+      rk::snr::writeStarterStory(newFolder);
+      return 0;
+    }
     return runLint(lintFiles);
   } catch (const std::exception& e) {
     std::cerr << "snrtool: " << e.what() << "\n";

@@ -9,6 +9,7 @@
 #include "tools/snrtool/script_checks.hpp"
 #include "tools/snrtool/story_files.hpp"
 #include "tools/snrtool/story_linter.hpp"
+#include "tools/snrtool/text_breaker.hpp"
 
 namespace rk::snr {
 
@@ -35,15 +36,15 @@ struct BuiltScript {
 
 }  // namespace
 
-std::vector<std::string> buildStory(const fs::path& folder) {
-  std::vector<std::string> findings;
+std::vector<std::string> buildStory(const fs::path& folder, std::vector<std::string>* warnings) {
+  std::vector<std::string> findings, awkward;
   std::map<fs::path, BuiltScript> built;  // scenario file -> the script that made it
   for (const fs::path& script : scriptsIn(folder)) {
     const fs::path scenario = scenarioFileFor(script).lexically_normal();
     const std::string name = script.lexically_normal().string();  // as messages show it
     AssembledScript assembled;
     try {
-      assembled = assembleWithLines(readScenarioFile(script), name);
+      assembled = assembleStoryScript(readScenarioFile(script), name, folder, awkward);
     } catch (const ScriptError& e) {
       findings.push_back(e.what());
       removeOutput(scenario);
@@ -75,6 +76,7 @@ std::vector<std::string> buildStory(const fs::path& folder) {
   }
 
   replaceFile(folder / kFileListName, fileListText(storyFileList(folder)));
+  if (warnings) *warnings = std::move(awkward);
   return findings;
 }
 

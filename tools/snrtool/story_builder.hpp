@@ -13,6 +13,9 @@ namespace rk::snr {
 // made the scenario; none when the story is sound. A script with a mistake,
 // or one that the assembler's checks refuse, leaves no scenario file. Throws
 // std::runtime_error when a file cannot be read or written.
-std::vector<std::string> buildStory(const std::filesystem::path& folder);
+// Text is broken into lines at the window's width; where it cannot be
+// broken well, a warning is added to warnings (when given).
+std::vector<std::string> buildStory(const std::filesystem::path& folder,
+                                    std::vector<std::string>* warnings = nullptr);
 
 }  // namespace rk::snr
