@@ -15,9 +15,10 @@ namespace rk {
 namespace {
 
 // A click wait that only the page's input can end (which wakes it at once)
-// looks again this often, not every 10 ms: each look costs the page a timer
-// and a return into the program.
-constexpr uint32_t kIdleClickWaitMs = 50;
+// sleeps until input comes, looking again only this often: each look costs
+// the page a timer and a return into the program (Asyncify), and twenty
+// looks a second kept the renderer near 1 % of a core doing nothing.
+constexpr uint32_t kIdleClickWaitMs = 1000;
 // The canvas gets at most one picture a display refresh.
 constexpr uint64_t kRefreshMicroseconds = 1000000 / 60;
 
