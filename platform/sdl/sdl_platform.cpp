@@ -2,16 +2,12 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
 #include "platform/cp932_text.hpp"
 #include "platform/files.hpp"
-#include "platform/keys.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/window_ui/ui_texts.hpp"

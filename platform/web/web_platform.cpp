@@ -1,6 +1,5 @@
 #include "platform/web/web_platform.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
