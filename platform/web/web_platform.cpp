@@ -1,6 +1,5 @@
 #include "platform/web/web_platform.hpp"
 
-#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -14,21 +13,13 @@ namespace rk {
 
 namespace {
 
-// As on the desktop: after this many empty polls in a row a poll yields to
-// the browser for a millisecond (input wakes it early), and after more a
-// little longer, so busy waits cost little and the page stays responsive.
-constexpr int kPollsBeforeYield = 50;
-constexpr int kPollsBeforeLongYield = 500;
-constexpr uint32_t kLongYieldMs = 4;
-constexpr uint32_t kModalWaitMs = 10;
 // A click wait that only the page's input can end (which wakes it at once)
-// looks again this often, not every 10 ms: each look costs the page a timer
-// and a return into the program.
-constexpr uint32_t kIdleClickWaitMs = 50;
+// sleeps until input comes, looking again only this often: each look costs
+// the page a timer and a return into the program (Asyncify), and twenty
+// looks a second kept the renderer near 1 % of a core doing nothing.
+constexpr uint32_t kIdleClickWaitMs = 1000;
 // The canvas gets at most one picture a display refresh.
-constexpr double kRefreshMs = 1000.0 / 60.0;
-// A story that runs on without waiting pumps this often, so the page stays alive.
-constexpr double kBusyPumpMs = 10;
+constexpr uint64_t kRefreshMicroseconds = 1000000 / 60;
 
 // The page's key codes (KeyboardEvent.keyCode).
 enum : int {
@@ -47,7 +38,6 @@ enum : int {
   kCode1 = 49,
   kCode9 = 57,
   kCodeA = 65,
-  kCodeC = 67,
   kCodeZ = 90,
   kCodeF4 = 115,
   kCodeF10 = 121,
@@ -55,67 +45,55 @@ enum : int {
   kCodeF12 = 123,
 };
 
-bool isLetter(int code) { return code >= kCodeA && code <= kCodeZ; }
-char lowerLetter(int code) { return char('a' + (code - kCodeA)); }
-
-std::optional<desktop::UiKey> uiKeyOf(int code) {
-  switch (code) {
-    case kCodeLeft: return desktop::UiKey::Left;
-    case kCodeRight: return desktop::UiKey::Right;
-    case kCodeUp: return desktop::UiKey::Up;
-    case kCodeDown: return desktop::UiKey::Down;
-    case kCodeEnter: return desktop::UiKey::Enter;
-    case kCodeEscape: return desktop::UiKey::Escape;
-    default:
-      if (isLetter(code)) return desktop::UiKey::Letter;
-      return std::nullopt;
-  }
+bool inPicture(int x, int y) {
+  return x >= 0 && y >= 0 && x < WindowUiPlatform::kPictureWidth && y < WindowUiPlatform::kPictureHeight;
 }
 
-// The keys the window procedure hears about.
-Key playerKeyOf(int code) {
+// The key as the window tells keys apart.
+desktop::WindowKey windowKeyOf(int code) {
+  using desktop::WindowKey;
   switch (code) {
-    case kCodeEnter: return Key::Return;
-    case kCodeSpace: return Key::Space;
-    case kCodeEscape: return Key::Escape;
-    case kCodePageUp: return Key::PageUp;
-    case kCodePageDown: return Key::PageDown;
-    case kCodeUp: return Key::Up;
-    case kCodeDown: return Key::Down;
-    case kCodeLeft: return Key::Left;
-    case kCodeRight: return Key::Right;
-    case kCodeTab: return Key::Tab;
-    case kCodeCtrl: return Key::Ctrl;
-    case kCodeC: return Key::C;
+    case kCodeAlt: return WindowKey::Alt;
+    case kCodeCtrl: return WindowKey::Ctrl;
+    case kCodeEnter: return WindowKey::Enter;
+    case kCodeSpace: return WindowKey::Space;
+    case kCodeEscape: return WindowKey::Escape;
+    case kCodeTab: return WindowKey::Tab;
+    case kCodePageUp: return WindowKey::PageUp;
+    case kCodePageDown: return WindowKey::PageDown;
+    case kCodeLeft: return WindowKey::Left;
+    case kCodeRight: return WindowKey::Right;
+    case kCodeUp: return WindowKey::Up;
+    case kCodeDown: return WindowKey::Down;
+    case kCodeF4: return WindowKey::F4;
+    case kCodeF10: return WindowKey::F10;
+    case kCodeF11: return WindowKey::F11;
+    case kCodeF12: return WindowKey::F12;
     default:
-      if (code >= kCode1 && code <= kCode9) return Key(uint32_t(Key::Digit1) + uint32_t(code - kCode1));
-      return Key::Unknown;
+      if (code >= kCodeA && code <= kCodeZ) return WindowKey::Letter;
+      if (code >= kCode1 && code <= kCode9) return WindowKey::Digit;
+      return WindowKey::Other;
   }
 }
 
 }  // namespace
 
 WebPlatform::WebPlatform(std::unique_ptr<SettingsStore> store, SaveImporter importer)
-    : frame_(size_t(kScreenWidth) * kScreenHeight, 0),
-      picture_(size_t(kPictureWidth) * kPictureHeight, 0),
-      shown_(size_t(kPictureWidth) * kPictureHeight, 0xFFFFFFFFu),
+    : shown_(size_t(kPictureWidth) * kPictureHeight, 0xFFFFFFFFu),
       rgba_(size_t(kPictureWidth) * kPictureHeight * 4, 0),
-      menu_(desktop::gameMenu(), kPictureWidth, kPictureHeight),
       store_(std::move(store)),
-      importer_(std::move(importer)) {}
+      importer_(std::move(importer)) {
+  refreshMicroseconds_ = kRefreshMicroseconds;
+}
 
 // Clock ---------------------------------------------------------------------
 
 uint32_t WebPlatform::tickCount() { return uint32_t(uint64_t(web::nowMilliseconds())); }
 
+uint64_t WebPlatform::microsecondsNow() const { return uint64_t(web::nowMilliseconds() * 1000.0); }
+
 void WebPlatform::sleepInClickWait(uint32_t milliseconds) {
-  // Right after a click the player waits for the next page: give way at once.
-  if (buttonDispatched_) {
-    idlePolls_ = 0;
-    buttonDispatched_ = false;
-    presentIfDue();
-    return;
-  }
+  if (clickJustDispatched()) return;
   // Only fast-forward ends a click wait by the clock; otherwise it ends by
   // input, and input comes to the wait as soon as the page has it.
   if (!fastForward_ && queue_.empty() && !needsPresent_ && milliseconds < kIdleClickWaitMs) {
@@ -136,8 +114,8 @@ void WebPlatform::sleep(uint32_t milliseconds) {
     if (wait == 0) {
       presentNow();
     } else if (wait <= milliseconds) {
-      web::waitForInput(0);  // input waits in the page's queue; only time passes
-      while (web::nowMilliseconds() - lastPresent_ < kRefreshMs) web::waitForInput(1);
+      // Input waits in the page's queue; only time passes.
+      for (uint32_t left = wait; left > 0; left = millisecondsUntilPresent()) web::waitForInput(left);
       presentNow();
     }
   }
@@ -146,17 +124,14 @@ void WebPlatform::sleep(uint32_t milliseconds) {
     const double left = deadline - web::nowMilliseconds();
     web::waitForInput(left > 0 ? uint32_t(left + 0.5) : 0);
   } while (web::nowMilliseconds() < deadline);
-  lastWaitAt_ = web::nowMilliseconds();
+  markWaited();
 }
 
 // Window ----------------------------------------------------------------------
 
 bool WebPlatform::createMainWindow(const char*, const char* title, WindowProc proc, void* user) {
-  title_ = title;
   windowOpen_ = true;
-  windowProc_ = proc;
-  windowUser_ = user;
-  if (windowProc_) windowProc_(windowUser_, Message{MessageType::Create, 0, MessageTarget::MainWindow});
+  windowCreated(title, proc, user);
   return true;
 }
 
@@ -165,127 +140,22 @@ void WebPlatform::showMainWindow() {
   presentNow();
 }
 
-void WebPlatform::windowChanged() {
-  needsPresent_ = true;
-  idlePolls_ = 0;
-}
-
-// Messages ------------------------------------------------------------------
-
-bool WebPlatform::pumpDueWhileBusy() { return web::nowMilliseconds() - lastWaitAt_ >= kBusyPumpMs; }
-
-bool WebPlatform::peekMessage() {
-  lastWaitAt_ = web::nowMilliseconds();
-  presentIfDue();
-  pollInput();
-  // A press and its release that came together end in two pump steps, so
-  // the engine, which looks at the button flags between steps, sees the button down.
-  if (releaseDue_) {
-    if (queue_.empty() || queue_.front().type == *releaseDue_) {
-      releaseDue_.reset();
-      return false;
-    }
-    return true;
-  }
-  if (!queue_.empty()) {
-    idlePolls_ = 0;
-    return true;
-  }
-  if (idlePolls_ < kPollsBeforeLongYield) ++idlePolls_;
-  if (idlePolls_ >= kPollsBeforeYield) {
-    waitForInput(idlePolls_ >= kPollsBeforeLongYield ? kLongYieldMs : 1);
-    if (!queue_.empty()) idlePolls_ = 0;
-  }
-  return !queue_.empty();
-}
-
-bool WebPlatform::getMessage(Message& message) {
-  while (queue_.empty()) {
-    presentIfDue();
-    waitForInput(needsPresent_ ? std::max(1u, millisecondsUntilPresent()) : kModalWaitMs);
-  }
-  message = queue_.front();
-  queue_.pop_front();
-  if (message.type == MessageType::LeftButtonDown) releaseDue_ = MessageType::LeftButtonUp;
-  if (message.type == MessageType::RightButtonDown) releaseDue_ = MessageType::RightButtonUp;
-  return message.type != MessageType::Quit;
-}
-
-void WebPlatform::dispatchMessage(const Message& message) {
-  if (message.type == MessageType::Quit) return;
-  if (message.target == MessageTarget::Dialog) {
-    // The procedure may destroy the dialog: call through copies.
-    const DialogProc proc = dialog_ ? dialogProc_ : nullptr;
-    void* user = dialogUser_;
-    if (proc) proc(user, message);
-    return;
-  }
-  switch (message.type) {
-    case MessageType::LeftButtonDown:
-    case MessageType::LeftButtonUp:
-    case MessageType::RightButtonDown:
-    case MessageType::RightButtonUp:
-      buttonDispatched_ = true;
-      break;
-    default:
-      break;
-  }
-  if (windowProc_) windowProc_(windowUser_, message);
-}
-
-void WebPlatform::postQuitMessage() { post(MessageType::Quit); }
-
-void WebPlatform::post(MessageType type, uint32_t param, MessageTarget target) {
-  queue_.push_back(Message{type, param, target});
-}
-
-void WebPlatform::postPaint() {
-  const bool waiting = std::any_of(queue_.begin(), queue_.end(),
-                                   [](const Message& m) { return m.type == MessageType::Paint; });
-  if (!waiting) post(MessageType::Paint);
-}
-
 // Menu ----------------------------------------------------------------------
 
 void WebPlatform::checkMenuItem(uint32_t id, bool checked) {
   const desktop::MenuItem* item = menu_.find(id);
   const bool changed = item && item->checked != checked;
-  menu_.setChecked(id, checked);
+  WindowUiPlatform::checkMenuItem(id, checked);
   if (changed)
     web::event("menu", web::JsonFields().number("id", id).flag("checked", checked).flag("enabled", item->enabled).json());
-  uiChanged();
 }
 
 void WebPlatform::enableMenuItem(uint32_t id, bool enabled) {
   const desktop::MenuItem* item = menu_.find(id);
   const bool changed = item && item->enabled != enabled;
-  menu_.setEnabled(id, enabled);
+  WindowUiPlatform::enableMenuItem(id, enabled);
   if (changed)
     web::event("menu", web::JsonFields().number("id", id).flag("checked", item->checked).flag("enabled", enabled).json());
-  uiChanged();
-}
-
-// While a menu is open the program waits in it; paints and music
-// notifications still reach the window procedure.
-void WebPlatform::runMenuLoop() {
-  uiChanged();
-  while (menu_.active()) {
-    for (size_t i = 0; i < queue_.size();) {
-      const Message message = queue_[i];
-      if (message.target == MessageTarget::MainWindow &&
-          (message.type == MessageType::Paint || message.type == MessageType::MusicNotify)) {
-        queue_.erase(queue_.begin() + std::ptrdiff_t(i));
-        dispatchMessage(message);
-        i = 0;
-        continue;
-      }
-      ++i;
-    }
-    presentIfDue();
-    if (!menu_.active()) break;
-    waitForInput(needsPresent_ ? std::max(1u, millisecondsUntilPresent()) : kModalWaitMs);
-  }
-  uiChanged();
 }
 
 // Message boxes -------------------------------------------------------------
@@ -301,48 +171,12 @@ int WebPlatform::messageBox(const std::string& text, const std::string& caption,
   return answer;
 }
 
-int WebPlatform::runMessageBox(const std::string& text, const std::string& caption, uint32_t type, bool isHelp) {
-  if (!windowOpen_) return kIdOk;
-  menu_.close();
-  boxes_.push_back(std::make_unique<desktop::MessageBoxView>(text, caption, type, kPictureWidth, kPictureHeight));
-  desktop::MessageBoxView* box = boxes_.back().get();
-  if (isHelp) helpBox_ = box;
-  uiChanged();
-  while (box->answer() == 0) {
-    presentIfDue();
-    if (!queue_.empty()) {
-      const Message message = queue_.front();
-      queue_.pop_front();
-      if (message.type == MessageType::Quit) {
-        // The quit message ends the box and stays queued for the engine.
-        queue_.push_front(message);
-        box->dismiss();
-        break;
-      }
-      dispatchMessage(message);
-      continue;
-    }
-    waitForInput(needsPresent_ ? std::max(1u, millisecondsUntilPresent()) : kModalWaitMs);
-  }
-  const int answer = box->answer();
-  if (helpBox_ == box) helpBox_ = nullptr;
-  boxes_.erase(std::find_if(boxes_.begin(), boxes_.end(), [box](const auto& open) { return open.get() == box; }));
-  uiChanged();
-  return answer;
-}
-
 // Choice dialog ---------------------------------------------------------------
 
 bool WebPlatform::createButtonDialog(const std::string& caption, int outerWidth, int outerHeight, DialogProc proc,
                                      void* user) {
-  if (!windowOpen_) return false;
-  destroyButtonDialog();
-  dialog_.emplace(caption, outerWidth, outerHeight, kPictureWidth, kPictureHeight);
-  dialogProc_ = proc;
-  dialogUser_ = user;
   dialogButtons_.clear();
-  uiChanged();
-  if (proc) proc(user, Message{MessageType::DialogInit, 0, MessageTarget::Dialog});
+  if (!WindowUiPlatform::createButtonDialog(caption, outerWidth, outerHeight, proc, user)) return false;
   if (!dialog_) return true;  // the procedure closed it again
   presentNow();
   std::vector<std::string> options;
@@ -352,27 +186,13 @@ bool WebPlatform::createButtonDialog(const std::string& caption, int outerWidth,
 }
 
 bool WebPlatform::addDialogButton(const DialogButton& button) {
-  if (!dialog_) return false;
-  dialog_->addButton(button);
+  if (!WindowUiPlatform::addDialogButton(button)) return false;
   dialogButtons_.push_back(button);
-  uiChanged();
   return true;
 }
 
-void WebPlatform::destroyButtonDialog() {
-  if (!dialog_) return;
-  const DialogProc proc = dialogProc_;
-  void* user = dialogUser_;
-  dialog_.reset();
-  dialogProc_ = nullptr;
-  dialogUser_ = nullptr;
-  std::erase_if(queue_, [](const Message& m) { return m.target == MessageTarget::Dialog; });
-  uiChanged();
-  if (proc) proc(user, Message{MessageType::DialogDestroy, 0, MessageTarget::Dialog});
-}
-
 void WebPlatform::pressDialogButton(uint32_t id) {
-  post(MessageType::DialogCommand, id, MessageTarget::Dialog);
+  WindowUiPlatform::pressDialogButton(id);
   for (size_t i = 0; i < dialogButtons_.size(); ++i) {
     if (dialogButtons_[i].id == id) web::event("chosen", web::JsonFields().number("index", int64_t(i) + 1).json());
   }
@@ -390,20 +210,12 @@ Cursor WebPlatform::setCursor(Cursor cursor) {
     web::event("clickwait");
   }
   if (cursor != Cursor::Wait) clickWaitShown_ = false;
-  updatePointer();
+  updatePointer(pointerX_, pointerY_, inPicture(pointerX_, pointerY_));
   return previous;
 }
 
 void WebPlatform::openHelp(const char*) {
-  const std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpReadKeys + "\n" +
-                           kUiHelpBacklog + "\n" + kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" +
-                           kUiHelpScreenshot + "\n" + kUiHelpCopyText + "\n" + kUiHelpMenu + "\n" +
-                           kUiHelpFullScreen;
-  runMessageBox(text, title_ + kUiHelpCaption, kMbIconInformation, true);
-}
-
-void WebPlatform::closeHelp(const char*) {
-  if (helpBox_) helpBox_->setAnswer(kIdOk);
+  runMessageBox(helpText(), title_ + kUiHelpCaption, kMbIconInformation, true);
 }
 
 // Wave audio ------------------------------------------------------------------
@@ -502,24 +314,27 @@ void WebPlatform::waitForInput(uint32_t timeoutMs) {
 
 void WebPlatform::handleInput(const web::PageInput& input) {
   switch (input.kind) {
-    case web::InputKind::MouseMove: handleMouse(PointerAction::Move, input.a, input.b); break;
+    case web::InputKind::MouseMove:
     case web::InputKind::MouseDown:
     case web::InputKind::MouseUp: {
-      const bool down = input.kind == web::InputKind::MouseDown;
-      if (input.c != 0 && input.c != 2) break;  // only the left and right buttons mean anything
-      const bool left = input.c == 0;
-      altAlone_ = false;
-      handleMouse(left ? (down ? PointerAction::LeftDown : PointerAction::LeftUp)
-                       : (down ? PointerAction::RightDown : PointerAction::RightUp),
-                  input.a, input.b);
+      PointerAction action = PointerAction::Move;
+      if (input.kind != web::InputKind::MouseMove) {
+        const bool down = input.kind == web::InputKind::MouseDown;
+        if (input.c != 0 && input.c != 2) break;  // only the left and right buttons mean anything
+        const bool left = input.c == 0;
+        action = left ? (down ? PointerAction::LeftDown : PointerAction::LeftUp)
+                      : (down ? PointerAction::RightDown : PointerAction::RightUp);
+      }
+      pointerX_ = input.a;
+      pointerY_ = input.b;
+      mouse(action, input.a, input.b, inPicture(input.a, input.b));
       break;
     }
-    case web::InputKind::Wheel: handleWheel(input.a); break;
+    case web::InputKind::Wheel: wheel(input.a); break;
     case web::InputKind::KeyDown:
     case web::InputKind::KeyUp: handleKey(input); break;
     case web::InputKind::FocusLost:
-      altAlone_ = false;
-      if (menu_.active()) menu_.close();
+      focusLost();
       // Keys held when the page lost the focus never tell of their release.
       post(MessageType::KeyUp, uint32_t(Key::Ctrl));
       break;
@@ -547,196 +362,28 @@ void WebPlatform::handleInput(const web::PageInput& input) {
   }
 }
 
-void WebPlatform::handleWheel(int notches) {
-  // The wheel scrolls a choice dialog taller than the window.
-  if (!boxes_.empty() || menu_.active()) return;
-  if (dialog_) {
-    if (dialog_->scroll(-notches)) uiChanged();
-    return;
-  }
-  for (int i = 0; i < std::abs(notches); ++i) post(MessageType::MouseWheel, notches > 0 ? kWheelUp : kWheelDown);
-}
-
 void WebPlatform::handleKey(const web::PageInput& input) {
-  const int code = input.a;
-  const bool alt = (input.b & web::kKeyAlt) != 0;
-  const bool repeat = (input.b & web::kKeyRepeat) != 0;
-  // Ctrl's release always arrives, whatever is open, so fast-forward never sticks.
-  if (input.kind == web::InputKind::KeyUp && code == kCodeCtrl) post(MessageType::KeyUp, uint32_t(Key::Ctrl));
+  const desktop::WindowKey key = windowKeyOf(input.a);
   if (input.kind == web::InputKind::KeyUp) {
-    if (code == kCodeAlt && altAlone_) {
-      altAlone_ = false;
-      if (boxes_.empty()) {
-        menu_.toggleBarSelection();
-        if (menu_.active()) runMenuLoop();
-        uiChanged();
-      }
-    }
+    keyUp(key);
     return;
   }
-  if (code == kCodeAlt) {
-    if (!repeat) altAlone_ = true;
-    return;
-  }
-  altAlone_ = false;
-
-  if (code == kCodeF11) return;  // the page switches full screen itself (it needs the key's own event)
-  if (code == kCodeF12 && !repeat) {
-    takeScreenshot();
-    return;
-  }
-  if (!boxes_.empty()) {
-    desktop::MessageBoxView& box = *boxes_.back();
-    if (alt && code == kCodeF4) {
-      box.dismiss();
-    } else if (const auto uiKey = uiKeyOf(code); uiKey && *uiKey != desktop::UiKey::Letter) {
-      box.key(*uiKey);
-    }
-    uiChanged();
-    return;
-  }
-  if (menu_.active()) {
-    if (const auto uiKey = uiKeyOf(code)) {
-      if (const auto chosen = menu_.key(*uiKey, isLetter(code) ? lowerLetter(code) : 0)) post(MessageType::Command, *chosen);
-    }
-    uiChanged();
-    return;
-  }
-  if (dialog_ && !alt) {
-    // The choice dialog takes the arrows, Enter, Space and the digits.
-    std::optional<uint32_t> pressed;
-    bool taken = true;
-    if (code >= kCode1 && code <= kCode9) {
-      pressed = dialog_->pressNumber(code - kCode1 + 1);
-    } else if (const auto uiKey = code == kCodeSpace ? std::optional(desktop::UiKey::Enter) : uiKeyOf(code);
-               uiKey && *uiKey != desktop::UiKey::Escape && *uiKey != desktop::UiKey::Letter) {
-      pressed = dialog_->key(*uiKey);
-    } else {
-      taken = false;
-    }
-    if (pressed) pressDialogButton(*pressed);
-    if (taken) {
-      uiChanged();
-      return;
-    }
-  }
-  const Key playerKey = playerKeyOf(code);
-  if (playerKey != Key::Unknown && !alt) {
-    // A held key repeats: only the arrows scroll on; a page must not fly by.
-    const bool repeats = playerKey == Key::Up || playerKey == Key::Down;
-    if (!repeat || repeats) post(MessageType::KeyDown, uint32_t(playerKey));
-    return;
-  }
-  std::optional<uint32_t> chosen;
-  if (alt && isLetter(code)) {
-    chosen = menu_.openByMnemonic(lowerLetter(code));
-  } else if (code == kCodeF10) {
-    menu_.toggleBarSelection();
-  }
-  if (chosen) post(MessageType::Command, *chosen);
-  if (menu_.active()) runMenuLoop();
+  desktop::KeyStroke stroke;
+  stroke.key = key;
+  if (key == desktop::WindowKey::Letter) stroke.letter = char('a' + (input.a - kCodeA));
+  if (key == desktop::WindowKey::Digit) stroke.digit = input.a - kCode1 + 1;
+  stroke.alt = (input.b & web::kKeyAlt) != 0;
+  stroke.repeat = (input.b & web::kKeyRepeat) != 0;
+  keyDown(stroke);
 }
 
-void WebPlatform::handleMouse(PointerAction action, int x, int y) {
-  pointerX_ = x;
-  pointerY_ = y;
-  const bool inPicture = x >= 0 && y >= 0 && x < kPictureWidth && y < kPictureHeight;
-  const bool inClient = inPicture && y >= desktop::MenuBar::kHeight;
-  if (!boxes_.empty()) {
-    mouseForBox(action, x, y, inClient);
-  } else if (menu_.active()) {
-    mouseForMenu(action, x, y);
-  } else {
-    mouseNormal(action, x, y, inClient);
-  }
-  updatePointer();
-}
-
-void WebPlatform::mouseForWindow(PointerAction action, bool inClient) {
-  if (!inClient) return;
-  switch (action) {
-    case PointerAction::Move:
-      if (queue_.empty() || queue_.back().type != MessageType::MouseMove) post(MessageType::MouseMove);
-      break;
-    case PointerAction::LeftDown: post(MessageType::LeftButtonDown); break;
-    case PointerAction::LeftUp: post(MessageType::LeftButtonUp); break;
-    case PointerAction::RightDown: post(MessageType::RightButtonDown); break;
-    case PointerAction::RightUp: post(MessageType::RightButtonUp); break;
-  }
-}
-
-void WebPlatform::mouseNormal(PointerAction action, int x, int y, bool inClient) {
-  if (dialog_ && (dialog_->capturing() || dialog_->bounds().contains(x, y))) {
-    if (action == PointerAction::LeftDown) dialog_->pointerDown(x, y);
-    if (action == PointerAction::Move) dialog_->pointerMove(x, y);
-    if (action == PointerAction::LeftUp) {
-      if (const auto clicked = dialog_->pointerUp(x, y)) pressDialogButton(*clicked);
-    }
-    uiChanged();
-    return;
-  }
-  if (action == PointerAction::LeftDown && menu_.onBar(x, y)) {
-    menu_.pointerDown(x, y);
-    if (menu_.active()) runMenuLoop();
-    return;
-  }
-  mouseForWindow(action, inClient);
-}
-
-void WebPlatform::mouseForMenu(PointerAction action, int x, int y) {
-  switch (action) {
-    case PointerAction::Move: menu_.pointerMove(x, y); break;
-    case PointerAction::LeftDown: menu_.pointerDown(x, y); break;
-    case PointerAction::LeftUp:
-      if (const auto chosen = menu_.pointerUp(x, y)) post(MessageType::Command, *chosen);
-      break;
-    case PointerAction::RightDown:
-      if (!menu_.onBar(x, y) && !menu_.onOpenPopup(x, y)) menu_.close();
-      break;
-    case PointerAction::RightUp: break;
-  }
-  uiChanged();
-}
-
-void WebPlatform::mouseForBox(PointerAction action, int x, int y, bool inClient) {
-  desktop::MessageBoxView& box = *boxes_.back();
-  if (box.capturing() || box.bounds().contains(x, y)) {
-    if (action == PointerAction::LeftDown) box.pointerDown(x, y);
-    if (action == PointerAction::Move) box.pointerMove(x, y);
-    if (action == PointerAction::LeftUp) box.pointerUp(x, y);
-    uiChanged();
-    return;
-  }
-  mouseForWindow(action, inClient);
-}
-
-void WebPlatform::updatePointer() {
-  const int x = pointerX_, y = pointerY_;
-  const bool overDialog = dialog_ && dialog_->bounds().contains(x, y);
-  const bool inClient = y >= desktop::MenuBar::kHeight && y < kPictureHeight && x >= 0 && x < kPictureWidth &&
-                        boxes_.empty() && !menu_.active() && !overDialog;
-  web::setWaitPointer(inClient && cursor_ == Cursor::Wait);
-}
+void WebPlatform::showWaitPointer(bool wait) { web::setWaitPointer(wait); }
 
 // Presentation ----------------------------------------------------------------
 
-uint32_t WebPlatform::millisecondsUntilPresent() const {
-  const double since = web::nowMilliseconds() - lastPresent_;
-  if (since >= kRefreshMs) return 0;
-  return uint32_t(kRefreshMs - since + 0.999);
-}
-
-void WebPlatform::presentIfDue() {
-  if (!needsPresent_ || !windowOpen_) return;
-  if (web::nowMilliseconds() - lastPresent_ < kRefreshMs) return;
-  presentNow();
-}
-
-void WebPlatform::presentNow() {
-  if (!windowOpen_) return;
-  compose();
+void WebPlatform::showPicture(const uint32_t* picture) {
   // Only what changed travels to the canvas.
-  for (const desktop::Rect& rect : desktop::takeChanges(picture_.data(), shown_.data(), kPictureWidth, kPictureHeight)) {
+  for (const desktop::Rect& rect : desktop::takeChanges(picture, shown_.data(), kPictureWidth, kPictureHeight)) {
     for (int y = rect.y; y < rect.y + rect.height; ++y) {
       const uint32_t* from = &shown_[size_t(y) * kPictureWidth + size_t(rect.x)];
       uint8_t* to = &rgba_[(size_t(y) * kPictureWidth + size_t(rect.x)) * 4];
@@ -749,17 +396,6 @@ void WebPlatform::presentNow() {
     }
     web::present(rgba_.data(), kPictureWidth, kPictureHeight, rect.x, rect.y, rect.width, rect.height);
   }
-  lastPresent_ = web::nowMilliseconds();
-  needsPresent_ = false;
-}
-
-void WebPlatform::compose() {
-  desktop::Canvas canvas(RgbView{picture_.data(), kPictureWidth, kPictureHeight});
-  menu_.drawBar(canvas);
-  std::copy(frame_.begin(), frame_.end(), picture_.begin() + ptrdiff_t(kPictureWidth) * desktop::MenuBar::kHeight);
-  if (dialog_) dialog_->draw(canvas);
-  menu_.drawPopups(canvas);
-  for (const auto& box : boxes_) box->draw(canvas);
 }
 
 }  // namespace rk

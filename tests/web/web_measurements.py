@@ -6,7 +6,8 @@
 Prints: the page's files gzip-compressed as a web server would send them
 (without the demo); the time from opening the page (a click at once) to the
 demo's first picture on the canvas; the CPU of the page's renderer process
-while the demo waits for a click; how often the canvas changes while a page is
+while the demo waits for a click (with music, without, and once the browser's
+own work has settled); how often the canvas changes while a page is
 typed at the slow speed.
 """
 import functools
@@ -141,6 +142,9 @@ def main():
                                                       if e['ev'] == 'audio' and e['op'] == 'close'])
         time.sleep(1)
         measure_cpu(browser, 'CPU in a click wait, music off:  ')
+        # The browser's own work after the music stops (the audio context
+        # resting, background compiling) settles within the first window.
+        measure_cpu(browser, 'CPU in a click wait, music off, settled:')
     finally:
         browser.quit()
         server.shutdown()

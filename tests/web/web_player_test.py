@@ -9,7 +9,9 @@ loads the slot and checks that the story goes on from that scenario, and that
 the looping music is opened, played, restarted and closed as on the headless
 backend. C copies the page's text and F12 takes a screenshot. Saves exported
 from the page are what rinkaden-import-saves takes, and the page imports them
-back; a folder chosen with the folder picker plays.
+back; a folder chosen with the folder picker plays, and so does one dropped on
+the page. A two-finger tap is the right button (it hides and shows the text
+window in a click wait), and F11 asks the browser for full screen.
 
 Exit status: 0 passed, 1 failed, 77 skipped (no chromium or chromedriver).
 """
@@ -46,6 +48,66 @@ SAVE_SLOT_1, LOAD_SLOT_1 = 40003, 40006
 # page of seen1.snr; the second loads that slot at its first click wait.
 FIRST_RUN = f'click\nchoose 2\nclick\nsleep 3000\nmenu {SAVE_SLOT_1}\nok\nclick\nclick\nclick\n'
 SECOND_RUN = f'sleep 3000\nmenu {LOAD_SLOT_1}\nok\nclick\nclick\nclick\n'
+
+
+# Two fingers that touch and lift together in the middle of the canvas.
+TWO_FINGER_TAP = """
+var canvas = document.getElementById('screen');
+var box = canvas.getBoundingClientRect();
+function finger(id) {
+  return new Touch({ identifier: id, target: canvas, clientX: box.left + box.width / 2 + id * 8,
+                     clientY: box.top + box.height / 2 });
+}
+var one = finger(1), two = finger(2);
+function touch(type, touches, changed) {
+  canvas.dispatchEvent(new TouchEvent(type, { touches: touches, targetTouches: touches, changedTouches: changed,
+                                              bubbles: true, cancelable: true }));
+}
+touch('touchstart', [one], [one]);
+touch('touchstart', [one, two], [two]);
+touch('touchend', [two], [one]);
+touch('touchend', [], [two]);
+"""
+
+# Drops a folder named "dropped" on the page, holding the files that
+# files.txt lists at arguments[0] (fetched into File objects in the page).
+DROP_FOLDER = """
+var base = arguments[0], done = arguments[arguments.length - 1];
+fetch(base + 'files.txt').then(function (response) { return response.text(); }).then(function (list) {
+  var names = list.split('\\n').filter(Boolean);
+  return Promise.all(names.map(function (name) {
+    return fetch(base + name).then(function (response) { return response.blob(); })
+      .then(function (blob) { return new File([blob], name); });
+  }));
+}).then(function (files) {
+  var entries = files.map(function (file) {
+    return { isFile: true, isDirectory: false, name: file.name,
+             file: function (resolve) { resolve(file); } };
+  });
+  var folder = { isFile: false, isDirectory: true, name: 'dropped', createReader: function () {
+    var given = false;
+    return { readEntries: function (resolve) {
+      var batch = given ? [] : entries;
+      given = true;
+      resolve(batch);
+    } };
+  } };
+  var drop = new Event('drop', { bubbles: true, cancelable: true });
+  Object.defineProperty(drop, 'dataTransfer',
+                        { value: { items: [{ webkitGetAsEntry: function () { return folder; } }] } });
+  document.body.dispatchEvent(drop);
+  done(true);
+});
+"""
+
+# Records the page's requests for full screen instead of granting them.
+WATCH_FULL_SCREEN = """
+window.fullScreenRequests = 0;
+document.documentElement.requestFullscreen = function () {
+  window.fullScreenRequests += 1;
+  return Promise.resolve();
+};
+"""
 
 
 class Failure(Exception):
@@ -311,6 +373,31 @@ def run(arguments):
         browser.wait_for('the chosen folder to play',
                          lambda: browser.script('return window.rinkaden.state') == 'running' and browser.waits_seen())
         compare_at_wait(browser, 0, first, work, 'chosen')
+
+        # A two-finger tap is the right button: it hides the text window and
+        # the wait goes on; a second one shows it again.
+        _, _, page_one = read_png_rgb(first[0][1])
+        browser.script(TWO_FINGER_TAP)
+        browser.wait_for('the text window to hide', lambda: browser.screen_rgb() != page_one)
+        browser.script(TWO_FINGER_TAP)
+        browser.wait_for('the text window to show again', lambda: browser.screen_rgb() == page_one)
+        if browser.waits_seen() != ['clickwait']:
+            raise Failure(f'two-finger taps ended the click wait: waits {browser.waits_seen()}')
+
+        # F11 asks the browser for full screen (from the key's own event, as browsers demand).
+        browser.script(WATCH_FULL_SCREEN)
+        browser.keys(Keys.F11)
+        browser.wait_for('the full screen request', lambda: browser.script('return window.fullScreenRequests') == 1)
+
+        # A game folder dropped on the page plays from its beginning, in place of the story playing.
+        browser.script("window.rinkaden.events.push({ ev: 'before the drop' })")
+        browser.driver.execute_async_script(DROP_FOLDER, f'http://127.0.0.1:{server.server_port}/test-story/')
+        browser.wait_for('the dropped folder to play',
+                         lambda: browser.script('return window.rinkaden.state') == 'running' and
+                         all(e['ev'] != 'before the drop' for e in browser.events()) and browser.waits_seen())
+        compare_at_wait(browser, 0, first, work, 'dropped')
+        if browser.script('return rinkadenPage.savesFolder()') != '/saves/' + 'folder%3Adropped':
+            raise Failure(f'the dropped folder keeps its saves in {browser.script("return rinkadenPage.savesFolder()")}')
         gaps = [b[1] - a[1] for a, b in zip(plays, plays[1:]) if a[0] == b[0]]
         print(f'web_player: passed; the loop restarted {len(plays) - 1} times, every {min(gaps)} to {max(gaps)} ms '
               f'(the piece lasts 250 ms)')
