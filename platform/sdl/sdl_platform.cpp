@@ -14,6 +14,8 @@
 #include "platform/keys.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_display.hpp"
+#include "platform/sdl/user_folders.hpp"
+#include "platform/sdl/window_settings.hpp"
 #include "platform/window_ui/ui_texts.hpp"
 
 namespace rk {
@@ -76,6 +78,13 @@ Key playerKeyOf(SDL_Keycode key) {
     case SDLK_LCTRL:
     case SDLK_RCTRL: return Key::Ctrl;
     case SDLK_c: return Key::C;
+    case SDLK_a: return Key::A;
+    case SDLK_m: return Key::M;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return Key::Minus;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // plus without Shift on many keyboards
+    case SDLK_KP_PLUS: return Key::Plus;
     default:
       if (key >= SDLK_1 && key <= SDLK_9) return Key(uint32_t(Key::Digit1) + uint32_t(key - SDLK_1));
       return Key::Unknown;
@@ -93,6 +102,7 @@ SdlPlatform::~SdlPlatform() {
   boxes_.clear();
   dialog_.reset();
   display_.reset();
+  pads_.stop();
   audio_.shutDown();
   SDL_Quit();
 }
@@ -145,6 +155,11 @@ bool SdlPlatform::createMainWindow(const char*, const char* title, WindowProc pr
   if (!display->open(title_)) return false;
   display_ = std::move(display);
   refreshMicroseconds_ = display_->refreshMicroseconds();
+  pads_.start();
+  std::string warning;  // the display has told of a file it cannot use
+  if (const auto remembered = desktop::loadWindowSettings(desktop::configHome(), &warning))
+    musicVolume_ = remembered->volume;
+  audio_.setVolume(musicVolume_);
   windowProc_ = proc;
   windowUser_ = user;
   if (windowProc_) windowProc_(windowUser_, Message{MessageType::Create, 0, MessageTarget::MainWindow});
@@ -370,7 +385,7 @@ Cursor SdlPlatform::setCursor(Cursor cursor) {
 
 void SdlPlatform::openHelp(const char* file) {
   std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpReadKeys + "\n" +
-                     kUiHelpBacklog + "\n" + kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpScreenshot + "\n" + kUiHelpCopyText + "\n" +
+                     kUiHelpBacklog + "\n" + kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpScreenshot + "\n" + kUiHelpCopyText + "\n" + kUiHelpAuto + "\n" + kUiHelpVolume + "\n" + kUiHelpGamepad + "\n" +
                      kUiHelpMenu + "\n" + kUiHelpFullScreen;
   std::error_code error;
   if (file && *file && std::filesystem::is_regular_file(resolveStoryPath(file), error)) {
@@ -429,8 +444,37 @@ void SdlPlatform::takeScreenshot() {
                   kMbOk | kMbIconExclamation, false);
     return;
   }
-  display_->setTitle(title_ + " - " + result.file);
+  showTitleForAMoment(gameTitle() + " - " + result.file);
+}
+
+// Player conveniences ---------------------------------------------------------
+
+// The game's title, and while auto mode is on, that it is.
+std::string SdlPlatform::gameTitle() const { return autoMode_ ? title_ + kUiTitleAuto : title_; }
+
+void SdlPlatform::showTitleForAMoment(const std::string& title) {
+  if (!display_) return;
+  display_->setTitle(title);
   titleRestoreAt_ = SDL_GetTicks64() + kScreenshotTitleMs;
+}
+
+void SdlPlatform::autoModeChanged(bool on) {
+  autoMode_ = on;
+  if (display_ && titleRestoreAt_ == 0) display_->setTitle(gameTitle());
+  showNotice(utf8FromCp932(on ? kUiAutoOn : kUiAutoOff));
+}
+
+void SdlPlatform::setMusicVolume(int level) {
+  musicVolume_ = std::clamp(level, 0, kMaxMusicVolume);
+  audio_.setVolume(musicVolume_);
+  const std::string shown = std::string(kUiVolume) + std::to_string(musicVolume_) + "/" +
+                            std::to_string(kMaxMusicVolume);
+  showTitleForAMoment(gameTitle() + " - " + shown);
+  showNotice(utf8FromCp932(shown));
+  std::string error;
+  const auto volume = [&](desktop::WindowSettings& settings) { settings.volume = musicVolume_; };
+  if (!desktop::updateWindowSettings(desktop::configHome(), volume, &error))
+    std::fprintf(stderr, "rinkaden: the volume is not remembered: %s\n", error.c_str());
 }
 
 // SDL events ----------------------------------------------------------------
@@ -448,7 +492,7 @@ bool SdlPlatform::pollEvents() {
   const uint64_t now = SDL_GetTicks64();
   if (titleRestoreAt_ != 0 && now >= titleRestoreAt_) {
     titleRestoreAt_ = 0;
-    display_->setTitle(title_);
+    display_->setTitle(gameTitle());
   }
   if (now - lastRaiseCheck_ >= kRaiseCheckMs) {
     lastRaiseCheck_ = now;
@@ -489,6 +533,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
           for (int i = 0; i < std::abs(notches); ++i) post(MessageType::MouseWheel, notches > 0 ? kWheelUp : kWheelDown);
         }
       }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: pads_.deviceEvent(event); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (const auto button = Gamepads::buttonOf(event)) handlePadButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     default: {
       uint32_t device = 0;
@@ -616,6 +666,59 @@ void SdlPlatform::handleKey(const SDL_Event& event) {
   }
   if (chosen) post(MessageType::Command, *chosen);
   if (menu_.active()) runMenuLoop();
+}
+
+// A pad button does what its key or mouse button does: the d-pad, A and B
+// work the menu, the boxes and the choice dialog as the arrows, Enter and
+// Escape do; elsewhere A and B are the mouse's buttons and Start opens the menu bar.
+void SdlPlatform::handlePadButton(PadButton button, bool down) {
+  altAlone_ = false;
+  const Key focusKey = focusKeyOf(button);
+  std::optional<desktop::UiKey> uiKey;
+  switch (focusKey) {
+    case Key::Return: uiKey = desktop::UiKey::Enter; break;
+    case Key::Escape: uiKey = desktop::UiKey::Escape; break;
+    case Key::Up: uiKey = desktop::UiKey::Up; break;
+    case Key::Down: uiKey = desktop::UiKey::Down; break;
+    case Key::Left: uiKey = desktop::UiKey::Left; break;
+    case Key::Right: uiKey = desktop::UiKey::Right; break;
+    default: break;
+  }
+  if (!boxes_.empty()) {
+    if (down && uiKey) boxes_.back()->key(*uiKey);
+    uiChanged();
+    return;
+  }
+  if (menu_.active()) {
+    if (down && button == PadButton::Start) {
+      menu_.close();
+    } else if (down && uiKey) {
+      if (const auto chosen = menu_.key(*uiKey, 0)) post(MessageType::Command, *chosen);
+    }
+    uiChanged();
+    return;
+  }
+  if (down && button == PadButton::Start) {
+    menu_.toggleBarSelection();
+    uiChanged();
+    if (menu_.active()) runMenuLoop();
+    return;
+  }
+  if (dialog_ && (uiKey || button == PadButton::B)) {
+    // B has nothing to cancel in the choice dialog: a choice must be made.
+    if (down && uiKey && *uiKey != desktop::UiKey::Escape) {
+      if (const auto pressed = dialog_->key(*uiKey)) post(MessageType::DialogCommand, *pressed, MessageTarget::Dialog);
+    }
+    uiChanged();
+    return;
+  }
+  if (button == PadButton::A) {
+    post(down ? MessageType::LeftButtonDown : MessageType::LeftButtonUp);
+  } else if (button == PadButton::B) {
+    post(down ? MessageType::RightButtonDown : MessageType::RightButtonUp);
+  } else if (const Key key = readingKeyOf(button); key != Key::Unknown) {
+    post(down ? MessageType::KeyDown : MessageType::KeyUp, uint32_t(key));
+  }
 }
 
 void SdlPlatform::handleMouse(const SDL_Event& event) {

@@ -13,6 +13,7 @@
 #include "platform/platform.hpp"
 #include "platform/settings_store.hpp"
 #include "platform/window_ui/button_dialog_view.hpp"
+#include "platform/sdl/gamepad.hpp"
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/window_ui/menu_bar.hpp"
 #include "platform/window_ui/message_box_view.hpp"
@@ -80,6 +81,9 @@ class SdlPlatform final : public Platform {
   const desktop::MenuBar& menu() const { return menu_; }
 
   void setClipboardText(const std::string& utf8) override;
+  void autoModeChanged(bool on) override;
+  int musicVolume() override { return musicVolume_; }
+  void setMusicVolume(int level) override;
 
  private:
   int runMessageBox(const std::string& text, const std::string& caption, uint32_t type, bool isHelp);
@@ -94,6 +98,9 @@ class SdlPlatform final : public Platform {
   void handleWindowEvent(const SDL_Event& event);
   void handleKey(const SDL_Event& event);
   void handleMouse(const SDL_Event& event);
+  void handlePadButton(PadButton button, bool down);
+  std::string gameTitle() const;
+  void showTitleForAMoment(const std::string& title);
   enum class PointerAction { Move, LeftDown, LeftUp, RightDown, RightUp };
   void mouseForWindow(PointerAction action, bool inClient);
   void mouseForMenu(PointerAction action, int x, int y);
@@ -127,6 +134,9 @@ class SdlPlatform final : public Platform {
   std::vector<std::unique_ptr<desktop::MessageBoxView>> boxes_;  // the innermost last
   desktop::MessageBoxView* helpBox_ = nullptr;
   SdlAudio audio_;
+  Gamepads pads_;
+  bool autoMode_ = false;
+  int musicVolume_ = kMaxMusicVolume;
 
   Cursor cursor_ = Cursor::Arrow;
   bool pointerInClient_ = false;

@@ -397,7 +397,7 @@ Cursor WebPlatform::setCursor(Cursor cursor) {
 void WebPlatform::openHelp(const char*) {
   const std::string text = std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpReadKeys + "\n" +
                            kUiHelpBacklog + "\n" + kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" +
-                           kUiHelpScreenshot + "\n" + kUiHelpCopyText + "\n" + kUiHelpMenu + "\n" +
+                           kUiHelpScreenshot + "\n" + kUiHelpCopyText + "\n" + kUiHelpAuto + "\n" + kUiHelpVolume + "\n" + kUiHelpMenu + "\n" +
                            kUiHelpFullScreen;
   runMessageBox(text, title_ + kUiHelpCaption, kMbIconInformation, true);
 }
