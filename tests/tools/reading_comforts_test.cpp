@@ -186,7 +186,7 @@ TEST_F(ReadingComforts, TheDpadAndAAnswerAChoiceAndBCannotCancelIt) {
       {"pad dpdown\npad a\n", 2},
       {"pad dpright\npad dpright\npad a\n", 3},
       {"pad dpup\npad a\n", 3},  // round from the first to the last
-      {"pad b\npad dpleft\npad dpdown\npad a\n", 1},
+      {"pad b\npad dpdown\npad a\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.input);
