@@ -454,13 +454,13 @@ std::string SdlPlatform::gameTitle() const { return autoMode_ ? title_ + kUiTitl
 
 void SdlPlatform::showTitleForAMoment(const std::string& title) {
   if (!display_) return;
-  display_->setTitle(title);
+  display_->setTitle(utf8FromCp932(title));
   titleRestoreAt_ = SDL_GetTicks64() + kScreenshotTitleMs;
 }
 
 void SdlPlatform::autoModeChanged(bool on) {
   autoMode_ = on;
-  if (display_ && titleRestoreAt_ == 0) display_->setTitle(gameTitle());
+  if (display_ && titleRestoreAt_ == 0) display_->setTitle(utf8FromCp932(gameTitle()));
   showNotice(utf8FromCp932(on ? kUiAutoOn : kUiAutoOff));
 }
 
@@ -492,7 +492,7 @@ bool SdlPlatform::pollEvents() {
   const uint64_t now = SDL_GetTicks64();
   if (titleRestoreAt_ != 0 && now >= titleRestoreAt_) {
     titleRestoreAt_ = 0;
-    display_->setTitle(gameTitle());
+    display_->setTitle(utf8FromCp932(gameTitle()));
   }
   if (now - lastRaiseCheck_ >= kRaiseCheckMs) {
     lastRaiseCheck_ = now;
