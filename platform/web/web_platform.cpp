@@ -48,6 +48,13 @@ enum : int {
   kCode9 = 57,
   kCodeA = 65,
   kCodeC = 67,
+  kCodeM = 77,
+  kCodeKeypadPlus = 107,
+  kCodeKeypadMinus = 109,
+  kCodeEqualsFirefox = 61,
+  kCodeMinusFirefox = 173,
+  kCodeEquals = 187,
+  kCodeMinus = 189,
   kCodeZ = 90,
   kCodeF4 = 115,
   kCodeF10 = 121,
@@ -87,6 +94,14 @@ Key playerKeyOf(int code) {
     case kCodeTab: return Key::Tab;
     case kCodeCtrl: return Key::Ctrl;
     case kCodeC: return Key::C;
+    case kCodeA: return Key::A;
+    case kCodeM: return Key::M;
+    case kCodeMinus:
+    case kCodeMinusFirefox:
+    case kCodeKeypadMinus: return Key::Minus;
+    case kCodeEquals:  // plus with Shift
+    case kCodeEqualsFirefox:
+    case kCodeKeypadPlus: return Key::Plus;
     default:
       if (code >= kCode1 && code <= kCode9) return Key(uint32_t(Key::Digit1) + uint32_t(code - kCode1));
       return Key::Unknown;
@@ -154,6 +169,7 @@ void WebPlatform::sleep(uint32_t milliseconds) {
 bool WebPlatform::createMainWindow(const char*, const char* title, WindowProc proc, void* user) {
   title_ = title;
   windowOpen_ = true;
+  web::setVolume(musicVolume());  // as the page last kept it
   windowProc_ = proc;
   windowUser_ = user;
   if (windowProc_) windowProc_(windowUser_, Message{MessageType::Create, 0, MessageTarget::MainWindow});
@@ -458,6 +474,24 @@ uint32_t WebPlatform::closeWave(uint32_t device) {
 void WebPlatform::fastForwardChanged(bool on) {
   fastForward_ = on;
   web::event("fastforward", web::JsonFields().flag("on", on).json());
+}
+
+void WebPlatform::autoModeChanged(bool on) {
+  web::event("auto", web::JsonFields().flag("on", on).json());
+  showNotice(utf8FromCp932(on ? kUiAutoOn : kUiAutoOff));
+}
+
+int WebPlatform::musicVolume() {
+  if (musicVolume_ < 0) musicVolume_ = std::clamp(web::rememberedVolume(), 0, kMaxMusicVolume);
+  return musicVolume_;
+}
+
+void WebPlatform::setMusicVolume(int level) {
+  musicVolume_ = std::clamp(level, 0, kMaxMusicVolume);
+  web::setVolume(musicVolume_);
+  web::event("volume", web::JsonFields().number("level", musicVolume_).json());
+  showNotice(utf8FromCp932(std::string(kUiVolume) + std::to_string(musicVolume_) + "/" +
+                           std::to_string(kMaxMusicVolume)));
 }
 
 void WebPlatform::backlogChanged(bool open, int lines) {

@@ -77,6 +77,9 @@ class WebPlatform final : public Platform {
   uint32_t closeWave(uint32_t device) override;
 
   void fastForwardChanged(bool on) override;
+  void autoModeChanged(bool on) override;
+  int musicVolume() override;
+  void setMusicVolume(int level) override;
   void backlogChanged(bool open, int lines) override;
   void setClipboardText(const std::string& utf8) override;
 
@@ -135,6 +138,7 @@ class WebPlatform final : public Platform {
   std::optional<MessageType> releaseDue_;
   bool clickWaitShown_ = false;
   bool fastForward_ = false;
+  int musicVolume_ = -1;  // -1 until read from what the page kept
 
   bool needsPresent_ = true;
   double lastPresent_ = -1e9;  // milliseconds
