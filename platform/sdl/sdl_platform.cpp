@@ -673,6 +673,12 @@ void SdlPlatform::handleKey(const SDL_Event& event) {
 // Escape do; elsewhere A and B are the mouse's buttons and Start opens the menu bar.
 void SdlPlatform::handlePadButton(PadButton button, bool down) {
   altAlone_ = false;
+  // A release always reaches the window, whatever opened meanwhile, so a
+  // press never sticks.
+  if (!down && (button == PadButton::A || button == PadButton::B)) {
+    post(button == PadButton::A ? MessageType::LeftButtonUp : MessageType::RightButtonUp);
+    return;
+  }
   const Key focusKey = focusKeyOf(button);
   std::optional<desktop::UiKey> uiKey;
   switch (focusKey) {
@@ -713,9 +719,9 @@ void SdlPlatform::handlePadButton(PadButton button, bool down) {
     return;
   }
   if (button == PadButton::A) {
-    post(down ? MessageType::LeftButtonDown : MessageType::LeftButtonUp);
+    post(MessageType::LeftButtonDown);
   } else if (button == PadButton::B) {
-    post(down ? MessageType::RightButtonDown : MessageType::RightButtonUp);
+    post(MessageType::RightButtonDown);
   } else if (const Key key = readingKeyOf(button); key != Key::Unknown) {
     post(down ? MessageType::KeyDown : MessageType::KeyUp, uint32_t(key));
   }
