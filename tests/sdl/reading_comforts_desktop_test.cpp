@@ -106,10 +106,11 @@ class ScopedEnvironment {
   std::string old_;
 };
 
-TEST(GamepadDesktop, AStoryIsReadFromStartToEndWithOnlyAGamepad) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
+// Plays the story in this process while a virtual pad, plugged in once the
+// first page shows, presses the buttons; what the run left behind.
+RunReport playWithPad(const std::vector<uint8_t>& seen0, const std::vector<SDL_GameControllerButton>& presses) {
   test::TempDir story, runtime, config, data;
-  test::writeStoryFolder(story.path(), test::TextWindow{}, storyWithAChoice());
+  test::writeStoryFolder(story.path(), test::TextWindow{}, seen0);
   const ScopedEnvironment runtimeDir("XDG_RUNTIME_DIR", runtime.path().string());
   const ScopedEnvironment configDir("XDG_CONFIG_HOME", config.path().string());
   const ScopedEnvironment dataDir("XDG_DATA_HOME", data.path().string());
@@ -118,7 +119,7 @@ TEST(GamepadDesktop, AStoryIsReadFromStartToEndWithOnlyAGamepad) {
   // No window manager gives the window the focus; SDL drops a pad's events
   // for a window without it unless told otherwise.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
 
   RunReport report;
   {
@@ -131,11 +132,7 @@ TEST(GamepadDesktop, AStoryIsReadFromStartToEndWithOnlyAGamepad) {
       attached = pad.attached();
       if (!attached) return;
       std::this_thread::sleep_for(500ms);
-      pad.press(SDL_CONTROLLER_BUTTON_A);          // the first page read
-      pad.press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);  // "right"
-      pad.press(SDL_CONTROLLER_BUTTON_A);
-      pad.press(SDL_CONTROLLER_BUTTON_A);  // its page read
-      pad.press(SDL_CONTROLLER_BUTTON_A);  // the end's message box answered
+      for (const SDL_GameControllerButton button : presses) pad.press(button);
       // A game that did not hear the pad waits for ever: end the test instead.
       for (int i = 0; i < 100 && !finished; ++i) std::this_thread::sleep_for(100ms);
       if (!finished) {
@@ -149,10 +146,35 @@ TEST(GamepadDesktop, AStoryIsReadFromStartToEndWithOnlyAGamepad) {
     EXPECT_TRUE(attached) << SDL_GetError();
   }
   std::filesystem::current_path(started);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  return report;
+}
+
+TEST(GamepadDesktop, AStoryIsReadFromStartToEndWithOnlyAGamepad) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
+  const RunReport report = playWithPad(storyWithAChoice(), {
+                                                               SDL_CONTROLLER_BUTTON_A,  // the first page read
+                                                               SDL_CONTROLLER_BUTTON_DPAD_DOWN,  // "right"
+                                                               SDL_CONTROLLER_BUTTON_A,
+                                                               SDL_CONTROLLER_BUTTON_A,  // its page read
+                                                               SDL_CONTROLLER_BUTTON_A,  // the end's box answered
+                                                           });
   EXPECT_EQ(report.scenarioResult, 1);
   EXPECT_EQ(report.flags[1], 0);
   EXPECT_EQ(report.flags[2], 1);
-  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+TEST(GamepadDesktop, StartOpensTheMenuWhereTheDpadAndAChooseExit) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
+  const RunReport report = playWithPad(storyWithAChoice(), {
+                                                               SDL_CONTROLLER_BUTTON_START,      // File
+                                                               SDL_CONTROLLER_BUTTON_DPAD_DOWN,  // opened: SAVE
+                                                               SDL_CONTROLLER_BUTTON_DPAD_DOWN,  // LOAD
+                                                               SDL_CONTROLLER_BUTTON_DPAD_DOWN,  // Exit
+                                                               SDL_CONTROLLER_BUTTON_A,
+                                                               SDL_CONTROLLER_BUTTON_A,  // "quit?" OK
+                                                           });
+  EXPECT_EQ(report.scenarioResult, 0) << "the player left at the first page";
 }
 
 const std::string kFindWindow = "xdotool search --onlyvisible --name '^Rinkaden'";
