@@ -31,6 +31,11 @@ struct EngineContext : Display {
   int32_t textToggleRequested = 0;  // Escape hides or shows the text window as the right button does
   int32_t ctrlHeld = 0;
   int32_t fastForwardLatched = 0;   // Tab
+  // Auto mode (A): a click wait ends by itself after autoBaseMs plus a
+  // little for each character of its page.
+  int32_t autoMode = 0;
+  int32_t autoBaseMs = 1500;
+  int32_t volumeBeforeMute = -1;    // the music volume M gives back; -1 when not muted
   PageText pageText;                // what the text window shows, for C, the text log, the backlog
   // The look back at earlier pages, owned by the entry function (none in some
   // tools), and whether it is open: while it is, a click wait does not end by itself.

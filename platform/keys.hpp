@@ -24,6 +24,10 @@ enum class Key : uint32_t {
   F11,
   F12,
   Print,
+  A,         // auto mode on and off
+  M,         // music muted and back
+  Minus,     // music softer (either minus key)
+  Plus,      // music louder (plus, equals or the keypad's plus)
   Digit1,    // Digit1 + n - 1 for the digit n, 1 to 9
   Digit9 = Digit1 + 8,
 };

@@ -17,6 +17,8 @@ class SettingsStore;  // platform/settings_store.hpp
 
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 465;
+// The music volume runs in steps from 0 (silent) to this.
+constexpr int kMaxMusicVolume = 10;
 
 // Messages the window procedure (and the choice dialog procedure) receives.
 enum class MessageType : uint32_t {
@@ -188,6 +190,11 @@ class Platform {
   // a backend shows it for a moment over the picture.
   virtual void showNotice(const std::string& /*utf8*/) {}
   virtual void fastForwardChanged(bool /*on*/) {}
+  virtual void autoModeChanged(bool /*on*/) {}
+  // The music volume, 0 to kMaxMusicVolume: the backend plays the music at
+  // it, shows it for a moment and remembers it for the next run.
+  virtual int musicVolume() { return kMaxMusicVolume; }
+  virtual void setMusicVolume(int /*level*/) {}
   virtual void backlogChanged(bool /*open*/, int /*lines*/) {}
   // Puts UTF-8 text on the desktop's clipboard (for dictionary tools).
   virtual void setClipboardText(const std::string& /*utf8*/) {}

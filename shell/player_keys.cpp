@@ -1,5 +1,8 @@
 #include "shell/player_keys.hpp"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/context.hpp"
 #include "platform/keys.hpp"
 #include "shell/backlog.hpp"
@@ -12,6 +15,46 @@ void updateFastForward(EngineContext& context) {
   if (on == context.fastForward) return;
   context.fastForward = on;
   context.window->fastForwardChanged(on);
+}
+
+// RINKADEN_AUTO_MS, a whole number of milliseconds, replaces auto mode's
+// base pause; anything else leaves it as it is.
+void readAutoBase(EngineContext& context) {
+  const char* text = std::getenv("RINKADEN_AUTO_MS");
+  if (!text || !*text) return;
+  char* end = nullptr;
+  const long ms = std::strtol(text, &end, 10);
+  if (*end == '\0' && ms >= 0 && ms <= 600000) context.autoBaseMs = int32_t(ms);
+}
+
+void toggleAutoMode(EngineContext& context) {
+  context.autoMode = !context.autoMode;
+  if (context.autoMode) readAutoBase(context);
+  context.window->autoModeChanged(context.autoMode != 0);
+}
+
+void setVolume(EngineContext& context, int level) {
+  context.window->setMusicVolume(std::clamp(level, 0, kMaxMusicVolume));
+}
+
+// A step up or down takes the music out of mute.
+void stepVolume(EngineContext& context, int step) {
+  const int level = context.window->musicVolume();
+  context.volumeBeforeMute = -1;
+  setVolume(context, level + step);
+}
+
+// M silences the music and gives back the level it had; music that is
+// silent without M comes back at full volume.
+void toggleMute(EngineContext& context) {
+  const int level = context.window->musicVolume();
+  if (level > 0) {
+    context.volumeBeforeMute = level;
+    setVolume(context, 0);
+    return;
+  }
+  setVolume(context, context.volumeBeforeMute > 0 ? context.volumeBeforeMute : kMaxMusicVolume);
+  context.volumeBeforeMute = -1;
 }
 
 // At a click wait it ends the wait; while a page is typed out it shows the
@@ -74,6 +117,10 @@ void onKeyDown(EngineContext& context, uint32_t key) {
       context.fastForwardLatched = !context.fastForwardLatched;
       updateFastForward(context);
       return;
+    case Key::A: toggleAutoMode(context); return;
+    case Key::M: toggleMute(context); return;
+    case Key::Minus: stepVolume(context, -1); return;
+    case Key::Plus: stepVolume(context, 1); return;
     default:
       return;
   }

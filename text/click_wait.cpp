@@ -11,6 +11,13 @@ namespace {
 constexpr uint32_t kPollInterval = 10;
 // While fast-forwarding a page stays about one frame of the display.
 constexpr uint32_t kFastForwardPageMs = 16;
+// Auto mode leaves a page up this much longer for each of its characters.
+constexpr uint32_t kAutoMsPerCharacter = 60;
+
+uint32_t autoPauseMs(const EngineContext& context) {
+  const uint32_t base = context.autoBaseMs > 0 ? uint32_t(context.autoBaseMs) : 0;
+  return base + kAutoMsPerCharacter * uint32_t(context.pageText.characterCount());
+}
 
 // Tells the backend that a click wait began, and that it ended on whichever
 // way out of the wait.
@@ -53,11 +60,20 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bo
   context.clickRequested = 0;
   context.textToggleRequested = 0;
   const uint32_t start = platform.tickCount();
+  const uint32_t autoPause = autoPauseMs(context);
+  uint32_t autoFrom = start;
 
   while (!context.leftButtonDown && !context.clickRequested && !context.quitRequested) {
     // The player reading back through earlier pages holds the wait.
     if (context.fastForward && !context.backlogOpen &&
         platform.tickCount() - start >= kFastForwardPageMs)
+      break;
+    // Auto mode's pause counts from when the player last looked away: it
+    // waits while they read back or have hidden the text.
+    const uint32_t now = platform.tickCount();
+    if (!context.autoMode || context.backlogOpen || (textLayer.isShown != 0) != wasShown)
+      autoFrom = now;
+    else if (now - autoFrom >= autoPause)
       break;
     if ((context.rightButtonDown && toggleArmed) || context.textToggleRequested) {
       toggle(context, textLayer);

@@ -21,6 +21,8 @@
   var storyStart = performance.now();
   var audio = null;
   var sounds = new Map(), nextSound = 1;
+  // Every sound goes through one gain node, the music volume (0 to 1).
+  var musicGain = null, musicLevel = 1;
   var started = false, startResolve = null;
   var running = false;
   var pendingStory = null, pendingResolve = null;
@@ -482,7 +484,12 @@
       wakeAudio();
       var source = audio.createBufferSource();
       source.buffer = sound.buffer;
-      source.connect(audio.destination);
+      if (!musicGain) {
+        musicGain = audio.createGain();
+        musicGain.connect(audio.destination);
+      }
+      musicGain.gain.value = musicLevel;
+      source.connect(musicGain);
       source.onended = function () {
         if (sound.source !== source) return;
         sound.source = null;
@@ -492,6 +499,17 @@
       sound.source = source;
       source.start();
       return true;
+    },
+    // The volume in steps of 0 to 10, kept in the browser across visits.
+    setVolume: function (level) {
+      musicLevel = level / 10;
+      if (musicGain) musicGain.gain.value = musicLevel;
+      try { window.localStorage.setItem('rinkaden.volume', String(level)); } catch (e) { /* not kept */ }
+    },
+    rememberedVolume: function () {
+      var level = NaN;
+      try { level = parseInt(window.localStorage.getItem('rinkaden.volume'), 10); } catch (e) { /* none */ }
+      return level >= 0 && level <= 10 ? level : 10;
     },
     stopSound: function (id) {
       var sound = sounds.get(id);

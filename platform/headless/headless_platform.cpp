@@ -11,6 +11,7 @@
 #include "platform/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
 #include "platform/keys.hpp"
+#include "platform/pad_buttons.hpp"
 
 namespace rk {
 namespace {
@@ -238,6 +239,9 @@ bool HeadlessPlatform::fits(const InputAction& action, WaitKind wait) {
     case InputKind::KeyDown:
     case InputKind::KeyUp:
     case InputKind::Wheel:
+    case InputKind::Pad:
+    case InputKind::PadDown:
+    case InputKind::PadUp:
       return true;
     case InputKind::Click:
     case InputKind::RightClick:
@@ -294,6 +298,10 @@ bool HeadlessPlatform::apply(const InputAction& action) {
     case InputKind::KeyDown:
     case InputKind::KeyUp:
       return applyKey(action);
+    case InputKind::Pad:
+    case InputKind::PadDown:
+    case InputKind::PadUp:
+      return applyPad(action);
     case InputKind::Wheel:
       // Over a choice the wheel scrolls the dialog, which shows nothing here.
       if (!dialog_.open)
@@ -329,6 +337,32 @@ bool HeadlessPlatform::applyKey(const InputAction& action) {
   return true;
 }
 
+// As the desktop backend: a pad button is the key or mouse button it stands
+// for. There is no menu bar here, so Start does nothing.
+bool HeadlessPlatform::applyPad(const InputAction& action) {
+  const PadButton button = PadButton(action.value);
+  InputAction key = action;
+  key.kind = action.kind == InputKind::Pad ? InputKind::Key
+             : action.kind == InputKind::PadDown ? InputKind::KeyDown : InputKind::KeyUp;
+  if (dialog_.open && !dialog_.answered) {
+    key.value = uint32_t(focusKeyOf(button));
+    return key.value == uint32_t(Key::Unknown) || applyKey(key);
+  }
+  if (button == PadButton::A || button == PadButton::B) {
+    const bool left = button == PadButton::A;
+    const MessageType down = left ? MessageType::LeftButtonDown : MessageType::RightButtonDown;
+    const MessageType up = left ? MessageType::LeftButtonUp : MessageType::RightButtonUp;
+    if (action.kind == InputKind::Pad) {
+      addClick(down, up, elapsed_);
+      return false;
+    }
+    postMessage(Message{action.kind == InputKind::PadDown ? down : up, 0, MessageTarget::MainWindow});
+    return true;
+  }
+  key.value = uint32_t(readingKeyOf(button));
+  return key.value == uint32_t(Key::Unknown) || applyKey(key);
+}
+
 // Arrows move the focus, Return or Space press the focused button, a digit its button.
 HeadlessPlatform::DialogKey HeadlessPlatform::dialogKey(uint32_t code) {
   const Key key = Key(code);
@@ -353,7 +387,8 @@ HeadlessPlatform::DialogKey HeadlessPlatform::dialogKey(uint32_t code) {
 }
 
 void HeadlessPlatform::giveDefault(WaitKind wait) {
-  if (wait == WaitKind::ClickWait && !clickWait_.defaultGiven && !waitHolds(wait)) {
+  // In auto mode the click wait's own pause is its default.
+  if (wait == WaitKind::ClickWait && !autoMode_ && !clickWait_.defaultGiven && !waitHolds(wait)) {
     clickWait_.defaultGiven = true;
     addClick(MessageType::LeftButtonDown, MessageType::LeftButtonUp,
              clickWait_.startedAt + kDefaultClickDelay);
@@ -475,6 +510,16 @@ void HeadlessPlatform::backlogChanged(bool open, int lines) {
   // A click on the backlog only closes it: the click wait it was opened in
   // starts its default over, or a run whose input ends there would never end.
   if (!open && clickWait_.active) clickWait_ = ClickWaitState{true, elapsed_, false};
+}
+
+void HeadlessPlatform::autoModeChanged(bool on) {
+  autoMode_ = on;
+  traceEvent("auto", {{"on", on}});
+}
+
+void HeadlessPlatform::setMusicVolume(int level) {
+  musicVolume_ = level;
+  traceEvent("volume", {{"level", level}});
 }
 
 void HeadlessPlatform::showNotice(const std::string& utf8) { traceEvent("notice", {{"text", utf8}}); }

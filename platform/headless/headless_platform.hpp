@@ -104,6 +104,9 @@ class HeadlessPlatform final : public Platform {
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
   void fastForwardChanged(bool on) override { traceEvent("fastforward", {{"on", on}}); }
+  void autoModeChanged(bool on) override;
+  int musicVolume() override { return musicVolume_; }
+  void setMusicVolume(int level) override;
   void backlogChanged(bool open, int lines) override;
   void setClipboardText(const std::string& utf8) override { traceEvent("clipboard", {{"text", utf8}}); }
 
@@ -169,6 +172,7 @@ class HeadlessPlatform final : public Platform {
   bool waitHolds(WaitKind wait) const;
   void addClick(MessageType down, MessageType up, uint64_t pressAt, uint32_t param = 0);
   bool applyKey(const InputAction& action);
+  bool applyPad(const InputAction& action);
   enum class DialogKey { NotTaken, Taken, Pressed };
   DialogKey dialogKey(uint32_t key);
   void takeScreenshot();
@@ -223,6 +227,8 @@ class HeadlessPlatform final : public Platform {
 
   MenuState menu_;
   Cursor cursor_ = Cursor::Arrow;
+  bool autoMode_ = false;  // click waits then end by themselves: no default click
+  int musicVolume_ = kMaxMusicVolume;
   std::vector<MessageBoxRecord> messageBoxes_;
   std::vector<HelpRecord> help_;
   HeadlessAudio audio_;

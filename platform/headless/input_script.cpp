@@ -4,6 +4,7 @@
 
 #include "platform/headless/menu_state.hpp"
 #include "platform/keys.hpp"
+#include "platform/pad_buttons.hpp"
 #include "resources/menu_ids.hpp"
 
 namespace rk {
@@ -54,7 +55,29 @@ constexpr KeyName kKeyNames[] = {
     {"Down", Key::Down},         {"Left", Key::Left},           {"Right", Key::Right},
     {"Tab", Key::Tab},           {"Left Ctrl", Key::Ctrl},      {"Right Ctrl", Key::Ctrl},
     {"C", Key::C},               {"F11", Key::F11},             {"F12", Key::F12},
-    {"PrintScreen", Key::Print},
+    {"PrintScreen", Key::Print}, {"A", Key::A},                 {"M", Key::M},
+    {"-", Key::Minus},           {"Keypad -", Key::Minus},      {"+", Key::Plus},
+    {"=", Key::Plus},            {"Keypad +", Key::Plus},
+};
+
+// Gamepad buttons as SDL's game controller names them.
+struct PadName {
+  std::string_view name;
+  PadButton button;
+};
+constexpr PadName kPadNames[] = {
+    {"a", PadButton::A},
+    {"b", PadButton::B},
+    {"x", PadButton::X},
+    {"y", PadButton::Y},
+    {"back", PadButton::Back},
+    {"start", PadButton::Start},
+    {"leftshoulder", PadButton::LeftShoulder},
+    {"rightshoulder", PadButton::RightShoulder},
+    {"dpup", PadButton::DpadUp},
+    {"dpdown", PadButton::DpadDown},
+    {"dpleft", PadButton::DpadLeft},
+    {"dpright", PadButton::DpadRight},
 };
 
 // Menu items by name, for `menu NAME`; the slots are `menu save N` and
@@ -101,6 +124,25 @@ std::string parseKey(const std::vector<std::string_view>& words, InputAction& ac
   return "unknown key \"" + name + "\"";
 }
 
+std::string parsePad(const std::vector<std::string_view>& words, InputAction& action) {
+  action.kind = InputKind::Pad;
+  size_t count = words.size();
+  if (count == 3 && (words[2] == "down" || words[2] == "up")) {
+    action.kind = words[2] == "down" ? InputKind::PadDown : InputKind::PadUp;
+    --count;
+  }
+  if (count != 2) return "\"pad\" takes a button name and then down, up or nothing";
+  for (const PadName& p : kPadNames) {
+    if (p.name == words[1]) {
+      action.value = uint32_t(p.button);
+      return {};
+    }
+  }
+  return "unknown gamepad button \"" + std::string(words[1]) +
+         "\" (buttons: a, b, x, y, back, start, leftshoulder, rightshoulder, dpup, dpdown, dpleft, "
+         "dpright)";
+}
+
 // `menu save N`, `menu load N` and the names above; empty when understood.
 std::string parseMenuName(const std::vector<std::string_view>& words, InputAction& action) {
   action.kind = InputKind::Menu;
@@ -126,6 +168,13 @@ std::string parseMenuName(const std::vector<std::string_view>& words, InputActio
 // Empty when the words make an action, else why not.
 std::string parseAction(const std::vector<std::string_view>& words, InputAction& action) {
   if (words[0] == "key") return parseKey(words, action);
+  if (words[0] == "pad") return parsePad(words, action);
+  if (words[0] == "auto") {
+    if (words.size() != 1) return "\"auto\" takes no argument";
+    action.kind = InputKind::Key;
+    action.value = uint32_t(Key::A);
+    return {};
+  }
   if (words[0] == "menu" && words.size() >= 2 && (words[1].front() < '0' || words[1].front() > '9'))
     return parseMenuName(words, action);
   if (words[0] == "wheel") {

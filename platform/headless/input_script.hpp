@@ -8,12 +8,14 @@
 
 namespace rk {
 
-enum class InputKind { Click, RightClick, Choose, Ok, Cancel, Menu, Close, Sleep, Key, KeyDown, KeyUp, Wheel };
+enum class InputKind { Click, RightClick, Choose, Ok, Cancel, Menu, Close, Sleep, Key, KeyDown, KeyUp, Wheel,
+                       Pad, PadDown, PadUp };
 
 struct InputAction {
   InputKind kind = InputKind::Click;
   // Choose: button from 1; Menu: command identifier; Sleep: milliseconds;
-  // Key, KeyDown, KeyUp: a Key; Wheel: kWheelUp or kWheelDown
+  // Key, KeyDown, KeyUp: a Key; Wheel: kWheelUp or kWheelDown; Pad, PadDown,
+  // PadUp: a PadButton
   uint32_t value = 0;
   int line = 0;        // where it stood in the input, for messages
 };
@@ -28,7 +30,8 @@ struct InputScript {
 // Reads the input format: `click`, `rclick`, `choose N`, `ok`, `cancel`,
 // `menu ID` (or a name: `menu save N`, `menu load N`, `menu music on|off`,
 // `menu speed fast|medium|slow`, `menu exit`, `menu help`), `close`, `sleep MS`, `key NAME`, `key NAME down|up`,
-// `wheel up|down`; `#` starts a comment. Stops at the first
+// `wheel up|down`, `pad BUTTON`, `pad BUTTON down|up`, `auto` (the key A);
+// `#` starts a comment. Stops at the first
 // line it cannot understand and says why.
 InputScript parseInputScript(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <vector>
@@ -47,6 +48,7 @@ uint32_t SdlAudio::openDevice() {
   if (endEventType.load() == 0) endEventType = SDL_RegisterEvents(1);
   Mix_AllocateChannels(kChannels);
   Mix_ChannelFinished(channelFinished);
+  if (mixVolume_ >= 0) Mix_Volume(-1, mixVolume_);
   deviceOpen_ = true;
   return 0;
 }
@@ -94,6 +96,11 @@ uint32_t SdlAudio::play(uint32_t device, bool notify) {
     return kWaveErrPlayFailed;
   }
   return 0;
+}
+
+void SdlAudio::setVolume(int level) {
+  mixVolume_ = std::clamp(level, 0, 10) * MIX_MAX_VOLUME / 10;
+  if (deviceOpen_) Mix_Volume(-1, mixVolume_);
 }
 
 bool SdlAudio::playing(uint32_t device) const {

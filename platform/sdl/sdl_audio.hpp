@@ -31,6 +31,8 @@ class SdlAudio {
   uint32_t play(uint32_t device, bool notify);
   uint32_t close(uint32_t device);
   bool playing(uint32_t device) const;
+  // Every piece plays at this level, 0 (silent) to 10.
+  void setVolume(int level);
 
   // True when event tells of the end of a notified play, with its device.
   bool endOf(const SDL_Event& event, uint32_t& device) const;
@@ -49,6 +51,7 @@ class SdlAudio {
   std::map<uint32_t, Piece> pieces_;
   DeviceIds ids_;
   bool deviceOpen_ = false;
+  int mixVolume_ = -1;  // SDL_mixer's scale; -1 for its own full volume
 };
 
 }  // namespace rk

@@ -345,7 +345,11 @@ int SdlDisplay::largestScale() const {
 void SdlDisplay::remember() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   std::string error;
-  if (!desktop::saveWindowSettings(desktop::configHome(), desktop::WindowSettings{scale_, full}, &error))
+  const auto shape = [&](desktop::WindowSettings& settings) {
+    settings.scale = scale_;
+    settings.fullScreen = full;
+  };
+  if (!desktop::updateWindowSettings(desktop::configHome(), shape, &error))
     std::fprintf(stderr, "rinkaden: the window's size is not remembered: %s\n", error.c_str());
 }
 

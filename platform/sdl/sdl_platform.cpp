@@ -10,6 +10,8 @@
 #include "platform/files.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_display.hpp"
+#include "platform/sdl/user_folders.hpp"
+#include "platform/sdl/window_settings.hpp"
 #include "platform/window_ui/ui_texts.hpp"
 
 namespace rk {
@@ -43,6 +45,11 @@ desktop::WindowKey windowKeyOf(SDL_Keycode key) {
     case SDLK_F11: return WindowKey::F11;
     case SDLK_F12: return WindowKey::F12;
     case SDLK_PRINTSCREEN: return WindowKey::PrintScreen;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return WindowKey::Minus;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:  // plus without Shift on many keyboards
+    case SDLK_KP_PLUS: return WindowKey::Plus;
     default:
       if (key >= SDLK_a && key <= SDLK_z) return WindowKey::Letter;
       if (key >= SDLK_1 && key <= SDLK_9) return WindowKey::Digit;
@@ -58,6 +65,7 @@ SdlPlatform::~SdlPlatform() {
   boxes_.clear();
   dialog_.reset();
   display_.reset();
+  pads_.stop();
   audio_.shutDown();
   SDL_Quit();
 }
@@ -107,6 +115,11 @@ bool SdlPlatform::createMainWindow(const char*, const char* title, WindowProc pr
   if (!display->open(title)) return false;
   display_ = std::move(display);
   refreshMicroseconds_ = display_->refreshMicroseconds();
+  pads_.start();
+  std::string warning;  // the display has told of a file it cannot use
+  if (const auto remembered = desktop::loadWindowSettings(desktop::configHome(), &warning))
+    musicVolume_ = remembered->volume;
+  audio_.setVolume(musicVolume_);
   windowCreated(title, proc, user);
   return true;
 }
@@ -135,7 +148,7 @@ Cursor SdlPlatform::setCursor(Cursor cursor) {
 }
 
 void SdlPlatform::openHelp(const char* file) {
-  std::string text = helpText();
+  std::string text = helpText(/*withGamepad=*/true);
   std::error_code error;
   if (file && *file && std::filesystem::is_regular_file(resolveStoryPath(file), error)) {
     text += std::string("\n\n") + kUiHelpFile + file;
@@ -189,8 +202,37 @@ void SdlPlatform::takeScreenshot() {
                   kMbOk | kMbIconExclamation, false);
     return;
   }
-  display_->setTitle(title_ + " - " + result.file);
+  showTitleForAMoment(gameTitle() + " - " + result.file);
+}
+
+// Player conveniences ---------------------------------------------------------
+
+// The game's title, and while auto mode is on, that it is.
+std::string SdlPlatform::gameTitle() const { return autoMode_ ? title_ + kUiTitleAuto : title_; }
+
+void SdlPlatform::showTitleForAMoment(const std::string& title) {
+  if (!display_) return;
+  display_->setTitle(utf8FromCp932(title));
   titleRestoreAt_ = SDL_GetTicks64() + kScreenshotTitleMs;
+}
+
+void SdlPlatform::autoModeChanged(bool on) {
+  autoMode_ = on;
+  if (display_ && titleRestoreAt_ == 0) display_->setTitle(utf8FromCp932(gameTitle()));
+  showNotice(utf8FromCp932(on ? kUiAutoOn : kUiAutoOff));
+}
+
+void SdlPlatform::setMusicVolume(int level) {
+  musicVolume_ = std::clamp(level, 0, kMaxMusicVolume);
+  audio_.setVolume(musicVolume_);
+  const std::string shown = std::string(kUiVolume) + std::to_string(musicVolume_) + "/" +
+                            std::to_string(kMaxMusicVolume);
+  showTitleForAMoment(gameTitle() + " - " + shown);
+  showNotice(utf8FromCp932(shown));
+  std::string error;
+  const auto volume = [&](desktop::WindowSettings& settings) { settings.volume = musicVolume_; };
+  if (!desktop::updateWindowSettings(desktop::configHome(), volume, &error))
+    std::fprintf(stderr, "rinkaden: the volume is not remembered: %s\n", error.c_str());
 }
 
 // SDL events ----------------------------------------------------------------
@@ -208,7 +250,7 @@ bool SdlPlatform::pollInput() {
   const uint64_t now = SDL_GetTicks64();
   if (titleRestoreAt_ != 0 && now >= titleRestoreAt_) {
     titleRestoreAt_ = 0;
-    display_->setTitle(title_);
+    display_->setTitle(utf8FromCp932(gameTitle()));
   }
   if (now - lastRaiseCheck_ >= kRaiseCheckMs) {
     lastRaiseCheck_ = now;
@@ -240,6 +282,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: handleMouse(event); break;
     case SDL_MOUSEWHEEL:
       wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: pads_.deviceEvent(event); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (const auto button = Gamepads::buttonOf(event)) padButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     default: {
       uint32_t device = 0;

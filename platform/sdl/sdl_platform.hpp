@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/settings_store.hpp"
+#include "platform/sdl/gamepad.hpp"
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/window_ui/window_ui_platform.hpp"
@@ -45,6 +46,9 @@ class SdlPlatform final : public WindowUiPlatform {
   uint32_t windowId() const;
 
   void setClipboardText(const std::string& utf8) override;
+  void autoModeChanged(bool on) override;
+  int musicVolume() override { return musicVolume_; }
+  void setMusicVolume(int level) override;
 
  private:
   uint64_t microsecondsNow() const override;
@@ -62,10 +66,15 @@ class SdlPlatform final : public WindowUiPlatform {
   void handleWindowEvent(const SDL_Event& event);
   void handleKey(const SDL_Event& event);
   void handleMouse(const SDL_Event& event);
+  std::string gameTitle() const;
+  void showTitleForAMoment(const std::string& title);
 
   std::unique_ptr<SdlDisplay> display_;
   InstanceLock lock_;
   SdlAudio audio_;
+  Gamepads pads_;
+  bool autoMode_ = false;
+  int musicVolume_ = kMaxMusicVolume;
 
   uint64_t lastRaiseCheck_ = 0;  // milliseconds
   uint64_t titleRestoreAt_ = 0;  // milliseconds; 0 while the title is the game's own

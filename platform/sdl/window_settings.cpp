@@ -37,7 +37,7 @@ ParsedWindowSettings refused(std::string problem) { return ParsedWindowSettings{
 }  // namespace
 
 ParsedWindowSettings parseWindowSettings(std::string_view text) {
-  std::optional<int> version, scale, fullScreen;
+  std::optional<int> version, scale, fullScreen, volume;
   size_t lineNumber = 0;
   while (!text.empty()) {
     const size_t end = text.find('\n');
@@ -50,7 +50,7 @@ ParsedWindowSettings parseWindowSettings(std::string_view text) {
     const std::string_view key = trimmed(line.substr(0, equals));
     const std::optional<int> value = wholeNumber(trimmed(line.substr(equals + 1)));
     std::optional<int>* slot = key == "version" ? &version : key == "scale" ? &scale
-                             : key == "fullscreen" ? &fullScreen : nullptr;
+                             : key == "fullscreen" ? &fullScreen : key == "volume" ? &volume : nullptr;
     if (!slot) continue;  // a key of a later version, or a note of the player's
     if (!value) return refused("line " + std::to_string(lineNumber) + " has no whole number");
     *slot = value;
@@ -61,12 +61,13 @@ ParsedWindowSettings parseWindowSettings(std::string_view text) {
   if (*version < 1) return refused("its version is not valid");
   if (!scale || *scale < 1 || *scale > kLargestRememberedScale) return refused("it has no usable scale");
   if (!fullScreen || *fullScreen > 1) return refused("its fullscreen line is not 0 or 1");
-  return ParsedWindowSettings{WindowSettings{*scale, *fullScreen == 1}, {}};
+  if (volume && *volume > 10) return refused("its volume is not 0 to 10");
+  return ParsedWindowSettings{WindowSettings{*scale, *fullScreen == 1, volume.value_or(10)}, {}};
 }
 
 std::string formatWindowSettings(const WindowSettings& settings) {
   return "version=" + std::to_string(kWindowSettingsVersion) + "\nscale=" + std::to_string(settings.scale) +
-         "\nfullscreen=" + (settings.fullScreen ? "1" : "0") + "\n";
+         "\nfullscreen=" + (settings.fullScreen ? "1" : "0") + "\nvolume=" + std::to_string(settings.volume) + "\n";
 }
 
 std::optional<WindowSettings> loadWindowSettings(const std::string& configRoot, std::string* warning) {
@@ -99,6 +100,14 @@ bool saveWindowSettings(const std::string& configRoot, const WindowSettings& set
   }
   if (!result.ok()) *error = result.error;
   return result.ok();
+}
+
+bool updateWindowSettings(const std::string& configRoot, const std::function<void(WindowSettings&)>& change,
+                          std::string* error) {
+  std::string warning;  // an unusable file is replaced
+  WindowSettings settings = loadWindowSettings(configRoot, &warning).value_or(WindowSettings{});
+  change(settings);
+  return saveWindowSettings(configRoot, settings, error);
 }
 
 }  // namespace rk::desktop

@@ -16,6 +16,8 @@ int rk_page_create_sound(const float* samples, int frames, int channels, int rat
 int rk_page_play_sound(int sound);
 void rk_page_stop_sound(int sound);
 void rk_page_free_sound(int sound);
+void rk_page_set_volume(int level);
+int rk_page_remembered_volume();
 int rk_page_next_story(char* folder, int folderSize, char* saves, int savesSize);
 }
 
@@ -63,5 +65,7 @@ int createSound(const float* samples, uint32_t frames, int channels, uint32_t ra
 bool playSound(int sound) { return rk_page_play_sound(sound) != 0; }
 void stopSound(int sound) { rk_page_stop_sound(sound); }
 void freeSound(int sound) { rk_page_free_sound(sound); }
+void setVolume(int level) { rk_page_set_volume(level); }
+int rememberedVolume() { return rk_page_remembered_volume(); }
 
 }  // namespace rk::web

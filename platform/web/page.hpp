@@ -65,5 +65,8 @@ int createSound(const float* samples, uint32_t frames, int channels, uint32_t ra
 bool playSound(int sound);
 void stopSound(int sound);
 void freeSound(int sound);
+// The music volume, 0 to 10, for every sound; the page keeps it across visits.
+void setVolume(int level);
+int rememberedVolume();
 
 }  // namespace rk::web

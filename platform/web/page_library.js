@@ -38,6 +38,12 @@ mergeInto(LibraryManager.library, {
   rk_page_play_sound: function (sound) {
     return rinkadenPage.playSound(sound) ? 1 : 0;
   },
+  rk_page_set_volume: function (level) {
+    rinkadenPage.setVolume(level);
+  },
+  rk_page_remembered_volume: function () {
+    return rinkadenPage.rememberedVolume();
+  },
   rk_page_stop_sound: function (sound) {
     rinkadenPage.stopSound(sound);
   },

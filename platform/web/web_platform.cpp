@@ -38,6 +38,13 @@ enum : int {
   kCode1 = 49,
   kCode9 = 57,
   kCodeA = 65,
+  kCodeM = 77,
+  kCodeKeypadPlus = 107,
+  kCodeKeypadMinus = 109,
+  kCodeEqualsFirefox = 61,
+  kCodeMinusFirefox = 173,
+  kCodeEquals = 187,
+  kCodeMinus = 189,
   kCodeZ = 90,
   kCodeF4 = 115,
   kCodeF10 = 121,
@@ -69,6 +76,12 @@ desktop::WindowKey windowKeyOf(int code) {
     case kCodeF10: return WindowKey::F10;
     case kCodeF11: return WindowKey::F11;
     case kCodeF12: return WindowKey::F12;
+    case kCodeMinus:
+    case kCodeMinusFirefox:
+    case kCodeKeypadMinus: return WindowKey::Minus;
+    case kCodeEquals:  // plus with Shift
+    case kCodeEqualsFirefox:
+    case kCodeKeypadPlus: return WindowKey::Plus;
     default:
       if (code >= kCodeA && code <= kCodeZ) return WindowKey::Letter;
       if (code >= kCode1 && code <= kCode9) return WindowKey::Digit;
@@ -131,6 +144,7 @@ void WebPlatform::sleep(uint32_t milliseconds) {
 
 bool WebPlatform::createMainWindow(const char*, const char* title, WindowProc proc, void* user) {
   windowOpen_ = true;
+  web::setVolume(musicVolume());  // as the page last kept it
   windowCreated(title, proc, user);
   return true;
 }
@@ -215,7 +229,7 @@ Cursor WebPlatform::setCursor(Cursor cursor) {
 }
 
 void WebPlatform::openHelp(const char*) {
-  runMessageBox(helpText(), title_ + kUiHelpCaption, kMbIconInformation, true);
+  runMessageBox(helpText(/*withGamepad=*/false), title_ + kUiHelpCaption, kMbIconInformation, true);
 }
 
 // Wave audio ------------------------------------------------------------------
@@ -270,6 +284,24 @@ uint32_t WebPlatform::closeWave(uint32_t device) {
 void WebPlatform::fastForwardChanged(bool on) {
   fastForward_ = on;
   web::event("fastforward", web::JsonFields().flag("on", on).json());
+}
+
+void WebPlatform::autoModeChanged(bool on) {
+  web::event("auto", web::JsonFields().flag("on", on).json());
+  showNotice(utf8FromCp932(on ? kUiAutoOn : kUiAutoOff));
+}
+
+int WebPlatform::musicVolume() {
+  if (musicVolume_ < 0) musicVolume_ = std::clamp(web::rememberedVolume(), 0, kMaxMusicVolume);
+  return musicVolume_;
+}
+
+void WebPlatform::setMusicVolume(int level) {
+  musicVolume_ = std::clamp(level, 0, kMaxMusicVolume);
+  web::setVolume(musicVolume_);
+  web::event("volume", web::JsonFields().number("level", musicVolume_).json());
+  showNotice(utf8FromCp932(std::string(kUiVolume) + std::to_string(musicVolume_) + "/" +
+                           std::to_string(kMaxMusicVolume)));
 }
 
 void WebPlatform::backlogChanged(bool open, int lines) {

@@ -58,6 +58,9 @@ class WebPlatform final : public WindowUiPlatform {
   uint32_t closeWave(uint32_t device) override;
 
   void fastForwardChanged(bool on) override;
+  void autoModeChanged(bool on) override;
+  int musicVolume() override;
+  void setMusicVolume(int level) override;
   void backlogChanged(bool open, int lines) override;
   void setClipboardText(const std::string& utf8) override;
 
@@ -84,6 +87,7 @@ class WebPlatform final : public WindowUiPlatform {
   int pointerX_ = -1, pointerY_ = -1;
   bool clickWaitShown_ = false;
   bool fastForward_ = false;
+  int musicVolume_ = -1;  // -1 until read from what the page kept
 
   std::unique_ptr<SettingsStore> store_;
   SaveImporter importer_;

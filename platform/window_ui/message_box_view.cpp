@@ -36,6 +36,14 @@ std::vector<std::string> wrapText(std::string_view sjis, int maxWidth) {
 MessageBoxView::MessageBoxView(std::string_view text, std::string caption, uint32_t type, int areaWidth,
                                int areaHeight)
     : caption_(std::move(caption)), lines_(wrapText(text, kMaxTextWidth)), icon_(messageBoxIcon(type)) {
+  // A text too tall for the window at the usual width (the help) is wrapped
+  // as wide as the window allows, so the box and its buttons stay on it.
+  const int besideIcon = icon_.width > 0 ? kIconSize + kMargin : 0;
+  const int besideText = 2 * kFrameWidth + 2 * kMargin + besideIcon;
+  const int besideLines = 2 * kFrameWidth + kCaptionHeight + 3 * kMargin + kButtonHeight;
+  const int widest = areaWidth - besideText;
+  if (int(lines_.size()) * kLineHeight + besideLines > areaHeight && widest > kMaxTextWidth)
+    lines_ = wrapText(text, widest);
   int textWidthMax = 0;
   for (const std::string& line : lines_) textWidthMax = std::max(textWidthMax, textWidth(line));
   const int textHeight = int(lines_.size()) * kLineHeight;

@@ -9,7 +9,7 @@ enum class UiKey { Left, Right, Up, Down, Enter, Escape, Letter };
 
 enum class WindowKey {
   Other, Alt, Ctrl, Enter, Space, Escape, Tab, PageUp, PageDown, Left, Right, Up, Down,
-  F4, F10, F11, F12, PrintScreen,
+  F4, F10, F11, F12, PrintScreen, Minus, Plus,
   Letter,  // KeyStroke::letter holds 'a' to 'z'
   Digit,   // KeyStroke::digit holds 1 to 9
 };

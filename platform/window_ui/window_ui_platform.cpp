@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/keys.hpp"
+#include "platform/pad_buttons.hpp"
 #include "platform/window_ui/ui_texts.hpp"
 
 namespace rk {
@@ -55,7 +56,15 @@ Key playerKeyOf(const KeyStroke& stroke) {
     case WindowKey::Right: return Key::Right;
     case WindowKey::Tab: return Key::Tab;
     case WindowKey::Ctrl: return Key::Ctrl;
-    case WindowKey::Letter: return stroke.letter == 'c' ? Key::C : Key::Unknown;
+    case WindowKey::Minus: return Key::Minus;
+    case WindowKey::Plus: return Key::Plus;
+    case WindowKey::Letter:
+      switch (stroke.letter) {
+        case 'a': return Key::A;
+        case 'c': return Key::C;
+        case 'm': return Key::M;
+        default: return Key::Unknown;
+      }
     case WindowKey::Digit:
       if (stroke.digit >= 1 && stroke.digit <= 9) return Key(uint32_t(Key::Digit1) + uint32_t(stroke.digit - 1));
       return Key::Unknown;
@@ -243,10 +252,11 @@ int WindowUiPlatform::runMessageBox(const std::string& text, const std::string& 
   return answer;
 }
 
-std::string WindowUiPlatform::helpText() const {
+std::string WindowUiPlatform::helpText(bool withGamepad) const {
   return std::string(kUiHelpLeftClick) + "\n" + kUiHelpRightClick + "\n" + kUiHelpReadKeys + "\n" + kUiHelpBacklog +
          "\n" + kUiHelpChoiceKeys + "\n" + kUiHelpFastForward + "\n" + kUiHelpScreenshot + "\n" + kUiHelpCopyText +
-         "\n" + kUiHelpMenu + "\n" + kUiHelpFullScreen;
+         "\n" + kUiHelpAuto + "\n" + kUiHelpVolume + "\n" + (withGamepad ? std::string(kUiHelpGamepad) + "\n" : "") +
+         kUiHelpMenu + "\n" + kUiHelpFullScreen;
 }
 
 void WindowUiPlatform::closeHelp(const char*) {
@@ -290,6 +300,65 @@ void WindowUiPlatform::destroyButtonDialog() {
 void WindowUiPlatform::pressDialogButton(uint32_t id) { post(MessageType::DialogCommand, id, MessageTarget::Dialog); }
 
 // Keys ------------------------------------------------------------------------
+
+// A pad button does what its key or mouse button does: the d-pad, A and B
+// work the menu, the boxes and the choice dialog as the arrows, Enter and
+// Escape do; elsewhere A and B are the mouse's buttons and Start opens the menu bar.
+void WindowUiPlatform::padButton(PadButton button, bool down) {
+  altAlone_ = false;
+  // A release always reaches the window, whatever opened meanwhile, so a
+  // press never sticks.
+  if (!down && (button == PadButton::A || button == PadButton::B)) {
+    post(button == PadButton::A ? MessageType::LeftButtonUp : MessageType::RightButtonUp);
+    return;
+  }
+  const Key focusKey = focusKeyOf(button);
+  std::optional<desktop::UiKey> uiKey;
+  switch (focusKey) {
+    case Key::Return: uiKey = desktop::UiKey::Enter; break;
+    case Key::Escape: uiKey = desktop::UiKey::Escape; break;
+    case Key::Up: uiKey = desktop::UiKey::Up; break;
+    case Key::Down: uiKey = desktop::UiKey::Down; break;
+    case Key::Left: uiKey = desktop::UiKey::Left; break;
+    case Key::Right: uiKey = desktop::UiKey::Right; break;
+    default: break;
+  }
+  if (!boxes_.empty()) {
+    if (down && uiKey) boxes_.back()->key(*uiKey);
+    uiChanged();
+    return;
+  }
+  if (menu_.active()) {
+    if (down && button == PadButton::Start) {
+      menu_.close();
+    } else if (down && uiKey) {
+      if (const auto chosen = menu_.key(*uiKey, 0)) post(MessageType::Command, *chosen);
+    }
+    uiChanged();
+    return;
+  }
+  if (down && button == PadButton::Start) {
+    menu_.toggleBarSelection();
+    uiChanged();
+    if (menu_.active()) runMenuLoop();
+    return;
+  }
+  if (dialog_ && (uiKey || button == PadButton::B)) {
+    // B has nothing to cancel in the choice dialog: a choice must be made.
+    if (down && uiKey && *uiKey != desktop::UiKey::Escape) {
+      if (const auto pressed = dialog_->key(*uiKey)) post(MessageType::DialogCommand, *pressed, MessageTarget::Dialog);
+    }
+    uiChanged();
+    return;
+  }
+  if (button == PadButton::A) {
+    post(MessageType::LeftButtonDown);
+  } else if (button == PadButton::B) {
+    post(MessageType::RightButtonDown);
+  } else if (const Key key = readingKeyOf(button); key != Key::Unknown) {
+    post(down ? MessageType::KeyDown : MessageType::KeyUp, uint32_t(key));
+  }
+}
 
 void WindowUiPlatform::keyUp(WindowKey key) {
   // Ctrl's release always arrives, whatever is open, so fast-forward never sticks.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pad_buttons.hpp"
 #include "platform/platform.hpp"
 #include "platform/window_ui/button_dialog_view.hpp"
 #include "platform/window_ui/menu_bar.hpp"
@@ -92,11 +93,13 @@ class WindowUiPlatform : public Platform {
 
   int runMessageBox(const std::string& text, const std::string& caption, uint32_t type, bool isHelp);
   void runMenuLoop();
-  std::string helpText() const;
+  std::string helpText(bool withGamepad) const;
 
   // Input, routed to the open box, the open menu, the dialog or the window.
   void keyDown(const KeyStroke& stroke);
   void keyUp(WindowKey key);
+  // A gamepad button: what its key or mouse button does.
+  void padButton(PadButton button, bool down);
   void wheel(int notches);  // away from the player: positive
   // x, y in the picture; inPicture false when the pointer is outside it.
   void mouse(PointerAction action, int x, int y, bool inPicture);

@@ -159,6 +159,18 @@ TEST(MessageBoxView, CentredAndWrappedInsideTheWindow) {
   EXPECT_LE(std::abs(left - right), 1);
 }
 
+TEST(MessageBoxView, ATextTooTallAtTheUsualWidthIsWrappedWiderToStayOnTheWindow) {
+  // 1,600 half-width characters: 32 lines at the usual width, 23 at the widest.
+  const MessageBoxView help(std::string(1600, 'x'), "Rinkaden", kMbIconInformation, 640, 485);
+  EXPECT_GE(help.bounds().y, 0);
+  EXPECT_LE(help.bounds().bottom(), 485);
+  EXPECT_LE(help.buttonRect(0).bottom(), 485);
+  EXPECT_LE(help.bounds().right(), 640);
+  // A text that fits keeps the usual width.
+  const MessageBoxView usual(std::string(300, 'x'), "Rinkaden", kMbIconInformation, 640, 485);
+  EXPECT_LT(usual.bounds().width, help.bounds().width);
+}
+
 TEST(ButtonDialogView, ButtonsSitInTheClientAreaAndClick) {
   // Three options of at most 20 bytes: client 200 x 78; the engine asks for
   // the outer size and buttons dialogWidth - 5 wide.

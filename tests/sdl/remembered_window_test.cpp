@@ -95,7 +95,7 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(game.quit(), 1);  // it stopped on the error
   }
-  EXPECT_EQ(fileText(file), "version=1\nscale=1\nfullscreen=1\n");
+  EXPECT_EQ(fileText(file), "version=1\nscale=1\nfullscreen=1\nvolume=10\n");
   {
     RunningGame game(story, environment);
     // Without a window manager the window keeps its size, so its state shows in
@@ -104,7 +104,7 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(game.quit(), 1);  // it stopped on the error
   }
-  EXPECT_EQ(fileText(file), "version=1\nscale=1\nfullscreen=0\n") << "opened full screen as it was left";
+  EXPECT_EQ(fileText(file), "version=1\nscale=1\nfullscreen=0\nvolume=10\n") << "opened full screen as it was left";
   // A file from a newer version is not used and not rewritten.
   config.write("rinkaden/window.conf", "version=2\nscale=1\nfullscreen=1\n");
   {
@@ -142,9 +142,9 @@ TEST(WindowManager, ADraggedWindowSnapsToTheNearestScaleThatFitsAndIsRemembered)
     const char* snapped;
     const char* remembered;
   } drags[] = {
-      {"1100 800", "1280x970", "version=1\nscale=2\nfullscreen=0\n"},
-      {"700 500", "640x485", "version=1\nscale=1\nfullscreen=0\n"},
-      {"1700 1250", "1920x1455", "version=1\nscale=3\nfullscreen=0\n"},
+      {"1100 800", "1280x970", "version=1\nscale=2\nfullscreen=0\nvolume=10\n"},
+      {"700 500", "640x485", "version=1\nscale=1\nfullscreen=0\nvolume=10\n"},
+      {"1700 1250", "1920x1455", "version=1\nscale=3\nfullscreen=0\nvolume=10\n"},
   };
   for (const auto& drag : drags) {
     SCOPED_TRACE(drag.dragged);

@@ -40,15 +40,20 @@ TEST(WindowSettings, ParsesGoodFilesAndRefusesBadOnes) {
       {"fullscreen 2", "version=1\nscale=2\nfullscreen=2\n", std::nullopt},
       {"no fullscreen", "version=1\nscale=2\n", std::nullopt},
       {"binary junk", "\x01\x02\xff\xfe", std::nullopt},
+      {"volume", "version=1\nscale=2\nfullscreen=0\nvolume=3\n", WindowSettings{2, false, 3}},
+      {"volume silent", "version=1\nscale=2\nfullscreen=0\nvolume=0\n", WindowSettings{2, false, 0}},
+      {"volume 11", "version=1\nscale=2\nfullscreen=0\nvolume=11\n", std::nullopt},
+      {"volume negative", "version=1\nscale=2\nfullscreen=0\nvolume=-1\n", std::nullopt},
   };
   for (const Case& c : cases) {
     const desktop::ParsedWindowSettings parsed = desktop::parseWindowSettings(c.text);
     EXPECT_EQ(parsed.settings, c.expected) << c.name;
     EXPECT_EQ(parsed.problem.empty(), c.expected.has_value()) << c.name << ": " << parsed.problem;
   }
-  for (const WindowSettings settings : {WindowSettings{1, false}, WindowSettings{4, true}})
+  for (const WindowSettings settings : {WindowSettings{1, false}, WindowSettings{4, true, 0}})
     EXPECT_EQ(desktop::parseWindowSettings(desktop::formatWindowSettings(settings)).settings, settings);
-  EXPECT_EQ(desktop::formatWindowSettings(WindowSettings{2, false}), "version=1\nscale=2\nfullscreen=0\n");
+  EXPECT_EQ(desktop::formatWindowSettings(WindowSettings{2, false, 7}),
+            "version=1\nscale=2\nfullscreen=0\nvolume=7\n");
 }
 
 std::string fileText(const std::filesystem::path& path) {
@@ -71,7 +76,7 @@ TEST(WindowSettings, LoadsWhatWasSavedAndWarnsOnceAboutABadFile) {
   ASSERT_TRUE(desktop::saveWindowSettings(root, WindowSettings{3, true}, &error)) << error;
   EXPECT_EQ(desktop::loadWindowSettings(root, &warning), (WindowSettings{3, true}));
   EXPECT_EQ(warning, "");
-  EXPECT_EQ(fileText(file), "version=1\nscale=3\nfullscreen=1\n");
+  EXPECT_EQ(fileText(file), "version=1\nscale=3\nfullscreen=1\nvolume=10\n");
   // Written by a rename: no temporary file is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file.parent_path()), {}), 1);
 
@@ -90,6 +95,21 @@ TEST(WindowSettings, LoadsWhatWasSavedAndWarnsOnceAboutABadFile) {
   EXPECT_FALSE(desktop::saveWindowSettings(root, WindowSettings{2, false}, &error));
   EXPECT_NE(error, "");
   EXPECT_TRUE(std::filesystem::is_directory(file / "inside"));
+}
+
+// The window's shape and the volume are remembered apart: changing one keeps the other.
+TEST(WindowSettings, AnUpdateKeepsTheOtherSettings) {
+  const test::TempDir config;
+  const std::string root = config.path().string();
+  std::string warning, error;
+  ASSERT_TRUE(desktop::updateWindowSettings(root, [](WindowSettings& s) { s.volume = 4; }, &error)) << error;
+  EXPECT_EQ(desktop::loadWindowSettings(root, &warning), (WindowSettings{1, false, 4}));
+  const auto shape = [](WindowSettings& s) {
+    s.scale = 3;
+    s.fullScreen = true;
+  };
+  ASSERT_TRUE(desktop::updateWindowSettings(root, shape, &error)) << error;
+  EXPECT_EQ(desktop::loadWindowSettings(root, &warning), (WindowSettings{3, true, 4}));
 }
 
 // A resized window snaps to the nearest whole scale that fits.

@@ -280,7 +280,8 @@ TEST_F(PlayerKeys, ALoadKeepsTheBacklog) {
 
 TEST_F(PlayerKeys, UnknownKeysAreRefused) {
   dir.write("game/seen0.snr", onePage().bytes());
-  for (const std::string input : {"key\n", "key Hyper\n", "wheel left\n", "key Return sideways\n"}) {
+  for (const std::string input : {"key\n", "key Hyper\n", "wheel left\n", "key Return sideways\n", "pad\n",
+                                  "pad z\n", "pad a sideways\n", "pad A\n", "auto on\n"}) {
     dir.write("in.txt", input);
     const int status = std::system((std::string(kTool) + " --input " + path("in.txt") + " " +
                                     path("game") + " >/dev/null 2>&1")
