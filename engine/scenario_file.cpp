@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/command_table.hpp"
+#include "engine/commands/command_fields.hpp"
 #include "engine/context.hpp"
 #include "engine/scenario_state.hpp"
 #include "engine/script_fields.hpp"
@@ -82,13 +83,12 @@ int scanLabels(EngineContext& context, ScenarioState& state) {
 }
 
 int defineLabel(EngineContext& context, ScenarioState& state) {
-  ++state.cursor;  // the command number
-  if (!state.has(4)) {
-    state.cursor = state.scriptSize;  // a truncated definition ends the scan
+  // A truncated definition ends the scan.
+  if (!state.has(1 + size_t(kCommandTable[kLabelCommand].blockLength()))) {
+    state.cursor = state.scriptSize;
     return 1;
   }
-  const int32_t number = readInt32(&state.scriptBuffer[state.cursor]);
-  state.cursor += 4;
+  const int32_t number = CommandFields::take(state).integer(0);
   if (number < 0 || number >= kLabelCount) return 1;  // no such label: ignored
   if (state.labelDefined[number]) {
     showMessage(context, kMsgLabelDefinedTwice, kMbIconStop);

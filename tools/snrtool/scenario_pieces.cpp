@@ -64,11 +64,11 @@ class Reader {
   void readCommand(int number) {
     const size_t start = pos_;
     const size_t blockStart = start + 2;
-    if (kCommandTable[number].blockLength == kVariableBlock) {
+    if (kCommandTable[number].blockLength() == kVariableBlock) {
       readChoice(number, start);
       return;
     }
-    const size_t end = blockStart + size_t(kCommandTable[number].blockLength);
+    const size_t end = blockStart + size_t(kCommandTable[number].blockLength());
     if (end > bytes_.size()) {
       addRaw(start, bytes_.size() - start, number, RawReason::CutShort);
       return;
