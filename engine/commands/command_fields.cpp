@@ -5,6 +5,7 @@
 #include "engine/command_table.hpp"
 #include "engine/scenario_state.hpp"
 #include "engine/script_fields.hpp"
+#include "platform/little_endian.hpp"
 
 namespace rk {
 
@@ -35,7 +36,7 @@ std::span<const uint8_t> CommandFields::field(size_t index, bool wantName) const
 
 int32_t CommandFields::integer(size_t index) const {
   const std::span<const uint8_t> bytes = field(index, false);
-  return bytes.empty() ? 0 : readInt32(bytes.data());
+  return bytes.empty() ? 0 : int32_t(readLe32(bytes.data()));
 }
 
 std::string CommandFields::name(size_t index) const {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/command_table.hpp"
+#include "platform/little_endian.hpp"
 #include "tools/snrtool/command_layout.hpp"
 
 namespace rk::snr {
@@ -143,9 +144,7 @@ class Reader {
 }  // namespace
 
 int32_t readInt32(std::string_view bytes, size_t offset) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | uint8_t(bytes[offset + size_t(i)]);
-  return int32_t(value);
+  return int32_t(readLe32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset));
 }
 
 std::vector<Piece> readScenario(std::string_view bytes) { return Reader(bytes).run(); }
