@@ -5,6 +5,7 @@
 #include <new>
 
 #include "graphics/dib_format.hpp"
+#include "platform/files.hpp"
 #include "platform/little_endian.hpp"
 #include "platform/regular_file.hpp"
 #include "resources/messages.hpp"
@@ -139,8 +140,6 @@ int DIBRowBytes(std::span<const uint8_t> packedDib) {
   return int((bitsPerPixel * width + 31) / 32 * 4);
 }
 
-int64_t FileLength(InputFile& file) { return file.size(); }
-
 DibBlock LoadMAG(Display& context, const char* name) {
   auto fail = [&](const char* text) {
     showMessage(context, text, kMbIconStop, name);
@@ -149,7 +148,7 @@ DibBlock LoadMAG(Display& context, const char* name) {
 
   InputFile file;
   if (!name || !file.open(name, kPictureFileLimit)) return fail(kMsgMagNotOpen);
-  const int64_t length = FileLength(file);
+  const int64_t length = file.size();
   char signature[sizeof kMagSignature] = {};
   if (!file.read(signature, 8) || std::strcmp(signature, kMagSignature) != 0)
     return fail(kMsgMagUnsupported);
