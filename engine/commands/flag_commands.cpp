@@ -1,8 +1,8 @@
 #include "engine/command_handlers.hpp"
 #include "engine/commands/command_fields.hpp"
 #include "engine/context.hpp"
-#include "engine/scenario_state.hpp"
 #include "engine/scenario_file.hpp"
+#include "engine/scenario_state.hpp"
 #include "resources/messages.hpp"
 
 namespace rk {
