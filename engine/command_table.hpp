@@ -86,7 +86,7 @@ constexpr FieldSpec kSoundField{FieldKind::Name, kNameField, NameRole::Sound};
 constexpr FieldSpec kOptionListField{FieldKind::OptionList, 0};
 
 // Command n is row n; the comments name the fields.
-constexpr CommandInfo kCommandTable[] = {
+inline constexpr CommandInfo kCommandTable[] = {
     // x y columns rows
     {"WinSet", WinSet, {kIntegerField, kIntegerField, kIntegerField, kIntegerField}},
     {"WinLoad", WinLoad, {kIntegerField, kIntegerField, kPictureField}},  // x y frame
