@@ -1,7 +1,8 @@
-// The command handlers. Each is entered with the cursor on its command
-// number, steps over the number and its argument block, and returns 0 to stop
-// the engine or another value to go on. dispatchCommand has already checked
-// that a fixed-length block lies inside the script.
+// The command handlers, each in its command's row of command_table.hpp. Each
+// is entered with the cursor on its command number, steps over the number and
+// its argument block (CommandFields::take for a fixed block), and returns 0 to
+// stop the engine or another value to go on. dispatchCommand has already
+// checked that a fixed-length block lies inside the script.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
 #include "engine/interpreter.hpp"
 
-#include "engine/command_handlers.hpp"
 #include "engine/command_table.hpp"
 #include "engine/context.hpp"
 #include "engine/scenario_file.hpp"
@@ -15,14 +14,6 @@
 
 namespace rk {
 namespace {
-
-using Handler = int (*)(EngineContext&, ScenarioState&);
-
-constexpr Handler kHandlers[kCommandCount] = {
-    WinSet,    WinLoad, Cls,    MagShow,   BgShow,    EventShow, NukiShow, BoxFill,
-    ScreenShow, Skip,   Nop,    MusicLoop, MusicStop, MusicOnce, Wait,     WaitClick,
-    Jump,      Choice,  StaffRoll, FlagSet, FlagRandom, FlagCheck, Label,
-};
 
 constexpr int kHalfWidth = 8;
 constexpr int kFullWidth = 16;
@@ -83,13 +74,14 @@ int dispatchCommand(EngineContext& context, ScenarioState& state) {
   if (state.atEnd()) return 1;  // "@" was the last byte
   const uint8_t number = state.byteAt(state.cursor);
   if (number >= kCommandCount) return 1;  // not a command: the byte is text
-  const int blockLength = kCommandTable[number].blockLength;
+  const CommandInfo& command = kCommandTable[number];
+  const int blockLength = command.blockLength();
   if (blockLength != kVariableBlock && !state.has(1 + size_t(blockLength))) {
     // The block runs past the end of the file: the scenario ends here.
     state.cursor = state.scriptSize;
     return 1;
   }
-  return kHandlers[number](context, state);
+  return command.handler(context, state);
 }
 
 int runScenario(EngineContext& context, ScenarioState& state) {

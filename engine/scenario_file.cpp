@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/command_table.hpp"
+#include "engine/commands/command_fields.hpp"
 #include "engine/context.hpp"
 #include "engine/scenario_state.hpp"
 #include "engine/script_fields.hpp"
@@ -49,7 +50,8 @@ int loadScenarioFile(EngineContext& context, ScenarioState& state, const std::st
   state.cursor = 0;
   storeNameField(context.scenarioName, name);
   std::fill(std::begin(state.labelDefined), std::end(state.labelDefined), 0);
-  return scanLabels(context, state);
+  scanLabels(context, state);
+  return 1;
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ ScriptRead readScriptFile(const std::string& name, std::vector<uint8_t>& block) 
   return file.read(block.data(), block.size()) ? ScriptRead::Ok : ScriptRead::ReadFailed;
 }
 
-int scanLabels(EngineContext& context, ScenarioState& state) {
+void scanLabels(EngineContext& context, ScenarioState& state) {
   state.cursor = 0;
   while (!state.atEnd()) {
     const uint8_t byte = state.byteAt(state.cursor);
@@ -78,25 +80,22 @@ int scanLabels(EngineContext& context, ScenarioState& state) {
     state.cursor += isLeadByte(byte) ? 2 : 1;
   }
   state.cursor = 0;
-  return 1;
 }
 
-int defineLabel(EngineContext& context, ScenarioState& state) {
-  ++state.cursor;  // the command number
-  if (!state.has(4)) {
-    state.cursor = state.scriptSize;  // a truncated definition ends the scan
-    return 1;
+void defineLabel(EngineContext& context, ScenarioState& state) {
+  // A truncated definition ends the scan.
+  if (!state.has(1 + size_t(kCommandTable[kLabelCommand].blockLength()))) {
+    state.cursor = state.scriptSize;
+    return;
   }
-  const int32_t number = readInt32(&state.scriptBuffer[state.cursor]);
-  state.cursor += 4;
-  if (number < 0 || number >= kLabelCount) return 1;  // no such label: ignored
+  const int32_t number = CommandFields::take(state).integer(0);
+  if (number < 0 || number >= kLabelCount) return;  // no such label: ignored
   if (state.labelDefined[number]) {
     showMessage(context, kMsgLabelDefinedTwice, kMbIconStop);
   } else {
     state.labelPositions[number] = state.cursor;
     state.labelDefined[number] = 1;
   }
-  return 1;
 }
 
 int jumpTo(EngineContext& context, ScenarioState& state, const std::string& target) {

@@ -17,9 +17,9 @@ enum class ScriptRead { Ok, OpenFailed, ReadFailed };
 ScriptRead readScriptFile(const std::string& name, std::vector<uint8_t>& block);
 
 // Fills the label table from the script now in memory; leaves the cursor at 0.
-int scanLabels(EngineContext& context, ScenarioState& state);
+void scanLabels(EngineContext& context, ScenarioState& state);
 // Called by the scan with the cursor on the label command's number.
-int defineLabel(EngineContext& context, ScenarioState& state);
+void defineLabel(EngineContext& context, ScenarioState& state);
 // Carries out a jump target: ".", "L<number>" or a scenario file name.
 // Returns 1 when execution can go on, 0 when the engine must stop.
 int jumpTo(EngineContext& context, ScenarioState& state, const std::string& target);

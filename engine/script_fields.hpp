@@ -7,12 +7,6 @@
 
 namespace rk {
 
-// A 32-bit little-endian signed integer.
-inline int32_t readInt32(const uint8_t* p) {
-  return int32_t(uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) |
-                 (uint32_t(p[3]) << 24));
-}
-
 // The NUL-terminated text at the start of a fixed field; a field without a
 // NUL gives all its bytes.
 inline std::string readNameField(const uint8_t* field, size_t fieldSize) {

@@ -131,36 +131,11 @@ void forEachRow(const ClippedCopy& c, bool overlapping, CopyRow copyRow) {
   }
 }
 
-// Pictures repeat few colours: a small memo in front of the nearest-colour
-// search keeps the cost of most pixels to a multiply and a compare.
-class NearestIndexMemo {
- public:
-  explicit NearestIndexMemo(const BackBuffer& buffer) : buffer_(buffer) {
-    std::fill(std::begin(keys_), std::end(keys_), kEmpty);
-  }
-  uint8_t operator()(uint32_t rgb) {
-    const size_t slot = (rgb * 2654435761u) >> (32 - kSlotBits);
-    if (keys_[slot] != rgb) {
-      keys_[slot] = rgb;
-      values_[slot] = nearestColorIndex(buffer_, rgb);
-    }
-    return values_[slot];
-  }
-
- private:
-  static constexpr int kSlotBits = 12;
-  static constexpr uint32_t kEmpty = 0xFFFFFFFFu;  // no 24-bit colour has this key
-  const BackBuffer& buffer_;
-  uint32_t keys_[1 << kSlotBits];
-  uint8_t values_[1 << kSlotBits];
-};
-
 void copyRgbToIndexed(BackBuffer& destination, RgbView source, const ClippedCopy& c) {
-  NearestIndexMemo nearest(destination);
   for (int i = 0; i < c.height; ++i) {
     const uint32_t* in = source.row(c.sourceY + i) + c.sourceX;
     uint8_t* out = destination.row(c.destinationY + i) + c.destinationX;
-    for (int x = 0; x < c.width; ++x) out[x] = nearest(in[x] & 0xFFFFFFu);
+    for (int x = 0; x < c.width; ++x) out[x] = nearestColorIndex(destination, in[x]);
   }
 }
 

@@ -8,8 +8,8 @@
 namespace rk {
 
 // The index of the colour-table entry nearest to rgb (0x00RRGGBB), by
-// Euclidean distance, the lowest index winning a tie. Results are cached per
-// colour table, so mapping a picture does not search 256 entries per pixel.
+// Euclidean distance, the lowest index winning a tie. Results are cached in
+// the buffer for its colour table.
 uint8_t nearestColorIndex(const BackBuffer& buffer, uint32_t rgb);
 
 // The colour of a back-buffer index as an RGB pixel.

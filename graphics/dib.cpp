@@ -18,16 +18,6 @@ void showLoaderMessage(Display& context, const char* text, const char* name) {
   showMessage(context, std::string(text) + (name ? name : ""), kMbIconStop);
 }
 
-uint32_t sizeField(const uint8_t (&header)[kDibFileHeaderSize]) {
-  return uint32_t(header[2]) | (uint32_t(header[3]) << 8) | (uint32_t(header[4]) << 16) |
-         (uint32_t(header[5]) << 24);
-}
-
-int32_t headerInt(std::span<const uint8_t> packedDib, size_t at) {
-  return int32_t(uint32_t(packedDib[at]) | (uint32_t(packedDib[at + 1]) << 8) |
-                 (uint32_t(packedDib[at + 2]) << 16) | (uint32_t(packedDib[at + 3]) << 24));
-}
-
 // Reads the file and checks that it can be drawn; the loaders that draw
 // refuse what they cannot draw safely with their second message.
 int readDrawableDib(Display& context, const char* name, const char* openMessage,
@@ -52,7 +42,7 @@ int readDibFile(Display& context, const char* name, const char* openMessage,
   const int64_t length = file.size();
   uint8_t header[kDibFileHeaderSize];
   bool read = length >= kSmallestDibFile && file.read(header, sizeof header) &&
-              sizeField(header) == uint64_t(length);
+              dibRead32(header, 2) == uint64_t(length);
   if (read) {
     block.size = size_t(length) - kDibFileHeaderSize;
     block.bytes.reset(new (std::nothrow) uint8_t[block.size]);
@@ -70,8 +60,8 @@ int readDibFile(Display& context, const char* name, const char* openMessage,
 int getinformation(Display& context, const char* name, int* width, int* height) {
   DibBlock block;
   if (!readDibFile(context, name, kMsgGetInfoNotOpen, kMsgGetInfoBad, block)) return 0;
-  if (width) *width = headerInt(block.view(), 4);
-  if (height) *height = headerInt(block.view(), 8);
+  if (width) *width = int32_t(dibRead32(block.view(), 4));
+  if (height) *height = int32_t(dibRead32(block.view(), 8));
   return 1;
 }
 

@@ -1,14 +1,11 @@
 #include "graphics/dib_format.hpp"
 
+#include "platform/little_endian.hpp"
+
 namespace rk {
 
-uint16_t dibRead16(std::span<const uint8_t> b, size_t at) {
-  return uint16_t(b[at] | (b[at + 1] << 8));
-}
-uint32_t dibRead32(std::span<const uint8_t> b, size_t at) {
-  return uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
-         (uint32_t(b[at + 3]) << 24);
-}
+uint16_t dibRead16(std::span<const uint8_t> b, size_t at) { return readLe16(b.data() + at); }
+uint32_t dibRead32(std::span<const uint8_t> b, size_t at) { return readLe32(b.data() + at); }
 
 namespace {
 

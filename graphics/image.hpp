@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/nearest_color_cache.hpp"
 #include "platform/frame.hpp"
 #include "platform/platform.hpp"
 
@@ -52,6 +53,9 @@ struct BackBuffer {
   // A value no other colour table has had: changed (markColorTableChanged)
   // whenever colorTable changes, so colour lookups can cache.
   uint32_t colorTableVersion = nextColorTableVersion();
+
+  // Lookups of nearestColorIndex for the colour table of this version.
+  mutable NearestColorCache nearestColors;
 
   void markColorTableChanged() { colorTableVersion = nextColorTableVersion(); }
   static uint32_t nextColorTableVersion() {

@@ -5,6 +5,8 @@
 #include <new>
 
 #include "graphics/dib_format.hpp"
+#include "platform/files.hpp"
+#include "platform/little_endian.hpp"
 #include "platform/regular_file.hpp"
 #include "resources/messages.hpp"
 
@@ -31,19 +33,6 @@ constexpr CopyPosition kCopyPositions[16] = {
     {2, 2}, {0, 4}, {1, 4}, {2, 4}, {0, 8}, {1, 8}, {2, 8}, {0, 16},
 };
 
-void put16(uint8_t* at, uint16_t value) {
-  at[0] = uint8_t(value);
-  at[1] = uint8_t(value >> 8);
-}
-void put32(uint8_t* at, uint32_t value) {
-  put16(at, uint16_t(value));
-  put16(at + 2, uint16_t(value >> 16));
-}
-int16_t read16(const uint8_t* at) { return int16_t(uint16_t(at[0] | (at[1] << 8))); }
-uint32_t read32(const uint8_t* at) {
-  return uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) |
-         (uint32_t(at[3]) << 24);
-}
 
 // One of the three streams: a position in the file block that may lie
 // anywhere, even before its start; bytes outside the block read as 0.
@@ -72,8 +61,9 @@ MagLayout layoutOf(const uint8_t (&header)[kMagHeaderSize]) {
   m.colorCount = m.colors256 ? 256 : 16;
   // Flag columns are aligned on the source screen, so a left edge inside a
   // block still decodes the whole block.
-  const int x0 = read16(header + 4), y0 = read16(header + 6);
-  const int x1 = read16(header + 8), y1 = read16(header + 10);
+  // The corners are signed 16-bit numbers.
+  const int x0 = int16_t(readLe16(header + 4)), y0 = int16_t(readLe16(header + 6));
+  const int x1 = int16_t(readLe16(header + 8)), y1 = int16_t(readLe16(header + 10));
   const int pixelsPerColumn = m.colors256 ? 4 : 8;
   m.flagColumns = x1 / pixelsPerColumn - x0 / pixelsPerColumn + 1;
   m.width = pixelsPerColumn * m.flagColumns;
@@ -134,23 +124,21 @@ DibBlock AllocDIB(int width, int height, uint16_t bitsPerPixel) {
   if (!block.bytes) return {};
   block.size = size_t(total);
   uint8_t* header = block.bytes.get();
-  put32(header, uint32_t(kDibInfoHeaderSize));
-  put32(header + 4, uint32_t(width));
-  put32(header + 8, uint32_t(height));
-  put16(header + 12, 1);
-  put16(header + 14, bitsPerPixel);
-  put32(header + 20, uint32_t(imageSize));
+  writeLe32(header, uint32_t(kDibInfoHeaderSize));
+  writeLe32(header + 4, uint32_t(width));
+  writeLe32(header + 8, uint32_t(height));
+  writeLe16(header + 12, 1);
+  writeLe16(header + 14, bitsPerPixel);
+  writeLe32(header + 20, uint32_t(imageSize));
   return block;
 }
 
 int DIBRowBytes(std::span<const uint8_t> packedDib) {
   if (packedDib.size() < kDibInfoHeaderSize) return 0;
-  const int64_t width = int32_t(read32(packedDib.data() + 4));
-  const int64_t bitsPerPixel = uint16_t(read16(packedDib.data() + 14));
+  const int64_t width = int32_t(readLe32(packedDib.data() + 4));
+  const int64_t bitsPerPixel = readLe16(packedDib.data() + 14);
   return int((bitsPerPixel * width + 31) / 32 * 4);
 }
-
-int64_t FileLength(InputFile& file) { return file.size(); }
 
 DibBlock LoadMAG(Display& context, const char* name) {
   auto fail = [&](const char* text) {
@@ -160,7 +148,7 @@ DibBlock LoadMAG(Display& context, const char* name) {
 
   InputFile file;
   if (!name || !file.open(name, kPictureFileLimit)) return fail(kMsgMagNotOpen);
-  const int64_t length = FileLength(file);
+  const int64_t length = file.size();
   char signature[sizeof kMagSignature] = {};
   if (!file.read(signature, 8) || std::strcmp(signature, kMagSignature) != 0)
     return fail(kMsgMagUnsupported);
@@ -196,7 +184,7 @@ DibBlock LoadMAG(Display& context, const char* name) {
   file.close();
 
   auto stream = [&](const uint8_t* offsetField) {
-    return StreamReader{data.get(), blockSize, int64_t(read32(offsetField)) - beforeData};
+    return StreamReader{data.get(), blockSize, int64_t(readLe32(offsetField)) - beforeData};
   };
 
   DibBlock dib = AllocDIB(m.width, m.height, m.colors256 ? 8 : 4);

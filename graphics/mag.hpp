@@ -7,7 +7,6 @@
 
 #include "graphics/dib.hpp"
 #include "graphics/display.hpp"
-#include "platform/files.hpp"
 
 namespace rk {
 
@@ -19,9 +18,6 @@ DibBlock AllocDIB(int width, int height, uint16_t bitsPerPixel);
 
 // Bytes per row of a packed DIB: rows are padded to whole 32-bit words.
 int DIBRowBytes(std::span<const uint8_t> packedDib);
-
-// The length of an open file; its read position stays where it was.
-int64_t FileLength(InputFile& file);
 
 // Decodes a MAG file into a packed DIB of 4 (16 colours) or 8 (256 colours)
 // bits per pixel. On failure shows a stop message whose caption is the file

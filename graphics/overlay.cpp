@@ -10,13 +10,6 @@
 namespace rk {
 namespace {
 
-int32_t readInt32(std::span<const uint8_t> b, size_t at) {
-  return int32_t(uint32_t(b[at]) | (uint32_t(b[at + 1]) << 8) | (uint32_t(b[at + 2]) << 16) |
-                 (uint32_t(b[at + 3]) << 24));
-}
-uint16_t readUint16(std::span<const uint8_t> b, size_t at) {
-  return uint16_t(b[at] | (b[at + 1] << 8));
-}
 
 // The overlay's rows: where they start in the block and how far apart they lie.
 struct OverlayRows {
@@ -28,9 +21,9 @@ struct OverlayRows {
 
 // Only uncompressed 8-bit rows that all lie inside the block can be laid.
 bool findRows(std::span<const uint8_t> dib, OverlayRows& rows) {
-  rows.width = readInt32(dib, 4);
-  rows.height = readInt32(dib, 8);
-  if (readUint16(dib, 14) != 8 || readInt32(dib, 16) != int32_t(kDibUncompressed)) return false;
+  rows.width = int32_t(dibRead32(dib, 4));
+  rows.height = int32_t(dibRead32(dib, 8));
+  if (dibRead16(dib, 14) != 8 || dibRead32(dib, 16) != kDibUncompressed) return false;
   const uint64_t tableEnd = kDibInfoHeaderSize + 4 * uint64_t(dibColorCount(dib));
   if (tableEnd > dib.size()) return false;
   rows.first = dib.data() + tableEnd;
@@ -50,7 +43,7 @@ int nuki_load(Display& context, const char* name, int x, int y) {
   DibBlock block;
   if (!readDibFile(context, name, kMsgNukiNotOpen, kMsgNukiBad, block)) return 0;
   const std::span<const uint8_t> dib = block.view();
-  const int64_t width = readInt32(dib, 4), height = readInt32(dib, 8);
+  const int64_t width = int32_t(dibRead32(dib, 4)), height = int32_t(dibRead32(dib, 8));
   if (int64_t(y) + height > kScreenHeight || int64_t(x) + width > kScreenWidth) {
     showMessage(context, kMsgNukiOutside, kMbIconStop);
     return badFile();

@@ -21,9 +21,8 @@ void PresentScreen(Display& context) {
   presentRect(context, 0, 0, kScreenWidth, kScreenHeight);
 }
 
-int FillBox(DrawTarget target, int x, int y, int width, int height, ColorRef color) {
+void FillBox(DrawTarget target, int x, int y, int width, int height, ColorRef color) {
   fillRect(target, x, y, width, height, color);
-  return 1;
 }
 
 }  // namespace rk

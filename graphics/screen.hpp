@@ -18,7 +18,6 @@ void presentCells(Display& context, int offsetX, int offsetY, int stride, int si
 void PresentScreen(Display& context);
 
 // A solid rectangle over the pixels x .. x + width - 1, y .. y + height - 1.
-// Returns 1.
-int FillBox(DrawTarget target, int x, int y, int width, int height, ColorRef color);
+void FillBox(DrawTarget target, int x, int y, int width, int height, ColorRef color);
 
 }  // namespace rk

@@ -86,14 +86,13 @@ int MusicPlayer::play(EngineContext& context, const char* name, int32_t loopFlag
   return 1;
 }
 
-int MusicPlayer::close(EngineContext& context) {
-  if (isOpen != 1 || enabled != 1) return 1;
+void MusicPlayer::close(EngineContext& context) {
+  if (isOpen != 1 || enabled != 1) return;
   Busy busy(*this, context);
   const uint32_t error = context.window->closeWave(deviceId);
   deviceId = 0;
   isOpen = 0;
   if (error) reportError(context, error, kCaptionMusicClose);
-  return 1;
 }
 
 void MusicPlayer::onNotify(EngineContext& context, uint32_t device) {

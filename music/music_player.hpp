@@ -24,8 +24,8 @@ class MusicPlayer {
   // Opens and starts a piece; returns 1 on success and while music is off,
   // 0 when opening or starting failed or the quit message arrived.
   int play(EngineContext& context, const char* name, int32_t loopFlag);
-  // Closes the open piece; returns 1.
-  int close(EngineContext& context);
+  // Closes the open piece.
+  void close(EngineContext& context);
   // The end of a piece that was played with notification.
   void onNotify(EngineContext& context, uint32_t device);
   // Shows the error under the caption title + suffix and switches music off for good.

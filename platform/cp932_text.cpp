@@ -32,7 +32,7 @@ struct Utf8Character {
   size_t length = 1;
 };
 
-Utf8Character nextUtf8(const std::string& text, size_t i) {
+Utf8Character nextUtf8(std::string_view text, size_t i) {
   const uint8_t lead = uint8_t(text[i]);
   if (lead < 0x80) return {lead, true, 1};
   size_t length = 0;
@@ -59,34 +59,35 @@ Utf8Character nextUtf8(const std::string& text, size_t i) {
   return {c, valid, taken};
 }
 
-}  // namespace
-
-std::string utf8FromCp932(const std::string& bytes) {
+// Converts code page 932 bytes; each unit without a character becomes mark,
+// or with no mark the conversion gives nothing.
+std::optional<std::string> fromCp932(std::string_view bytes, const char* mark) {
   std::string out;
   out.reserve(bytes.size() * 3 / 2);
   for (size_t i = 0; i < bytes.size();) {
     const uint8_t c = uint8_t(bytes[i]);
+    uint16_t character = kCp932Single[c];
+    size_t length = 1;
     if (isCp932LeadByte(c) && i + 1 < bytes.size() && isCp932TrailByte(uint8_t(bytes[i + 1]))) {
       // An unmapped pair is one character that has no form: one mark for both bytes.
-      const uint16_t character = kCp932Pairs[cp932PairIndex(c, uint8_t(bytes[i + 1]))];
-      if (character == kCp932NoCharacter)
-        out += kReplacement;
-      else
-        appendUtf8(out, character);
-      i += 2;
-      continue;
+      character = kCp932Pairs[cp932PairIndex(c, uint8_t(bytes[i + 1]))];
+      length = 2;
     }
-    const uint16_t character = kCp932Single[c];
-    if (character == kCp932NoCharacter)
-      out += kReplacement;
-    else
+    i += length;
+    if (character != kCp932NoCharacter) {
       appendUtf8(out, character);
-    ++i;
+    } else if (mark) {
+      out += mark;
+    } else {
+      return std::nullopt;
+    }
   }
   return out;
 }
 
-std::string cp932FromUtf8(const std::string& utf8) {
+// Converts UTF-8; each unit without a code page 932 form becomes mark, or
+// with no mark the conversion gives nothing.
+std::optional<std::string> toCp932(std::string_view utf8, const char* mark) {
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     const Utf8Character next = nextUtf8(utf8, i);
@@ -98,7 +99,8 @@ std::string cp932FromUtf8(const std::string& utf8) {
                                [](const Cp932Back& entry, uint32_t c) { return entry.character < c; })
             : end;
     if (found == end || found->character != next.codePoint) {
-      out += '?';
+      if (!mark) return std::nullopt;
+      out += mark;
     } else if (found->code < 0x100) {
       out += char(found->code);
     } else {
@@ -107,6 +109,20 @@ std::string cp932FromUtf8(const std::string& utf8) {
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string utf8FromCp932(const std::string& bytes) { return *fromCp932(bytes, kReplacement); }
+
+std::string cp932FromUtf8(const std::string& utf8) { return *toCp932(utf8, "?"); }
+
+std::optional<std::string> utf8FromCp932Exactly(std::string_view bytes) {
+  return fromCp932(bytes, nullptr);
+}
+
+std::optional<std::string> cp932FromUtf8Exactly(std::string_view utf8) {
+  return toCp932(utf8, nullptr);
 }
 
 }  // namespace rk

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/little_endian.hpp"
+
 namespace rk {
 namespace {
 
-int16_t read16(const uint8_t* p) { return int16_t(uint16_t(p[0] | p[1] << 8)); }
+// Samples and predictor fields are signed 16-bit numbers.
+int16_t read16(const uint8_t* p) { return int16_t(readLe16(p)); }
 int16_t clamp16(int value) { return int16_t(std::clamp(value, -32768, 32767)); }
 
 // IMA ADPCM ------------------------------------------------------------------

@@ -2,22 +2,21 @@
 
 #include <cstring>
 
+#include "platform/little_endian.hpp"
+
 namespace rk {
 namespace {
-
-uint16_t read16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t read32(const uint8_t* p) { return uint32_t(read16(p)) | uint32_t(read16(p + 2)) << 16; }
 
 constexpr uint32_t kHighestSampleRate = 384000;
 
 // The format chunk's fields; extra is what follows the 16 common bytes.
 WaveError readFormat(const uint8_t* body, size_t size, WaveInfo& info) {
   if (size < 16) return WaveError::Damaged;
-  const uint16_t tag = read16(body);
-  info.channels = read16(body + 2);
-  info.sampleRate = read32(body + 4);
-  info.blockAlign = read16(body + 12);
-  info.bitsPerSample = read16(body + 14);
+  const uint16_t tag = readLe16(body);
+  info.channels = readLe16(body + 2);
+  info.sampleRate = readLe32(body + 4);
+  info.blockAlign = readLe16(body + 12);
+  info.bitsPerSample = readLe16(body + 14);
   if (tag != 1 && tag != 2 && tag != 0x11) return WaveError::Unsupported;
   info.encoding = WaveEncoding(tag);
   if (info.channels < 1 || info.channels > 2) return WaveError::Unsupported;
@@ -32,19 +31,19 @@ WaveError readFormat(const uint8_t* body, size_t size, WaveInfo& info) {
   }
   // ADPCM: 4 bits a sample, and a count of frames per block after the size of the extra bytes.
   if (info.bitsPerSample != 4) return WaveError::Unsupported;
-  if (size < 20 || read16(body + 16) < 2 || size < 18u + read16(body + 16)) return WaveError::Damaged;
-  info.framesPerBlock = read16(body + 18);
+  if (size < 20 || readLe16(body + 16) < 2 || size < 18u + readLe16(body + 16)) return WaveError::Damaged;
+  info.framesPerBlock = readLe16(body + 18);
   uint32_t headerBytes = 0, firstFrames = 0;
   if (info.encoding == WaveEncoding::ImaAdpcm) {
     headerBytes = 4 * channels;  // first sample and step index, per channel
     firstFrames = 1;
   } else {
     // The coefficient pairs follow: at least the seven standard ones.
-    if (read16(body + 16) < 4) return WaveError::Damaged;
-    const uint32_t pairs = read16(body + 20);
-    if (pairs < 7 || pairs > 256 || read16(body + 16) < 4 + 4 * pairs) return WaveError::Damaged;
+    if (readLe16(body + 16) < 4) return WaveError::Damaged;
+    const uint32_t pairs = readLe16(body + 20);
+    if (pairs < 7 || pairs > 256 || readLe16(body + 16) < 4 + 4 * pairs) return WaveError::Damaged;
     for (uint32_t i = 0; i < pairs; ++i)
-      info.coefficients.emplace_back(int16_t(read16(body + 22 + 4 * i)), int16_t(read16(body + 24 + 4 * i)));
+      info.coefficients.emplace_back(int16_t(readLe16(body + 22 + 4 * i)), int16_t(readLe16(body + 24 + 4 * i)));
     headerBytes = 7 * channels;  // predictor, delta and two samples, per channel
     firstFrames = 2;
   }
@@ -78,7 +77,7 @@ WaveError parseWave(const uint8_t* bytes, size_t size, WaveInfo& info) {
     return WaveError::NotWave;
   // The RIFF size covers everything after its own field; a file shorter than
   // that was cut off. Bytes after it are not part of the sound.
-  const uint64_t riffSize = read32(bytes + 4);
+  const uint64_t riffSize = readLe32(bytes + 4);
   if (riffSize < 4 || riffSize > size - 8) return WaveError::Damaged;
   const size_t end = size_t(8 + riffSize);
 
@@ -86,7 +85,7 @@ WaveError parseWave(const uint8_t* bytes, size_t size, WaveInfo& info) {
   size_t offset = 12;
   while (end - offset >= 8) {
     const uint8_t* header = bytes + offset;
-    const uint64_t chunkSize = read32(header + 4);
+    const uint64_t chunkSize = readLe32(header + 4);
     const size_t body = offset + 8;
     if (chunkSize > end - body) return WaveError::Damaged;
     if (std::memcmp(header, "fmt ", 4) == 0 && !haveFormat) {

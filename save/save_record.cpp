@@ -3,21 +3,21 @@
 #include <cstring>
 
 #include "engine/context.hpp"
+#include "platform/little_endian.hpp"
 
 namespace rk {
 namespace {
 
 void putInt32s(uint8_t* out, const int32_t (&values)[kFlagCount]) {
   for (int32_t value : values) {
-    const uint32_t bits = uint32_t(value);
-    for (int shift = 0; shift < 32; shift += 8) *out++ = uint8_t(bits >> shift);
+    writeLe32(out, uint32_t(value));
+    out += 4;
   }
 }
 
 void getInt32s(const uint8_t* in, int32_t (&values)[kFlagCount]) {
   for (int32_t& value : values) {
-    value = int32_t(uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 |
-                    uint32_t(in[3]) << 24);
+    value = int32_t(readLe32(in));
     in += 4;
   }
 }

@@ -43,8 +43,8 @@ void drawGlyph(DrawTarget target, int x, int y, const Glyph& glyph, uint32_t rgb
   }
 }
 
-int drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count,
-               uint32_t rgb) {
+void drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count,
+                uint32_t rgb) {
   // Two single-byte characters, when that is what the bytes are, draw side by side.
   for (int at = 0; bytes && at < count;) {
     const Glyph glyph = font.glyph(bytes + at, count - at);
@@ -53,7 +53,6 @@ int drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint
     x += glyph.width;
     at += characterLength(bytes + at, count - at);
   }
-  return 1;
 }
 
 }  // namespace rk

@@ -39,8 +39,8 @@ void drawGlyph(DrawTarget target, int x, int y, const Glyph& glyph, uint32_t rgb
 constexpr uint32_t kTextColor = 0xFFFFFF;
 
 // Draws count bytes of Shift-JIS text (a character, or a line of them side by
-// side) at (x, y) in rgb on a transparent background. Returns 1.
-int drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count,
-               uint32_t rgb = kTextColor);
+// side) at (x, y) in rgb on a transparent background.
+void drawTextAt(const TextFont& font, DrawTarget target, int x, int y, const uint8_t* bytes, int count,
+                uint32_t rgb = kTextColor);
 
 }  // namespace rk

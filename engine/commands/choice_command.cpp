@@ -14,8 +14,7 @@
 namespace rk {
 namespace {
 
-constexpr int kMaxOptions = 256;
-constexpr int kMaxButtons = 100;  // button identifiers 100 to 199
+constexpr int kMaxButtons = kChoiceButtons;  // button identifiers 100 to 199
 constexpr int kFirstButtonId = 100;
 constexpr int kButtonHeight = 26;
 constexpr int kPixelsPerTextByte = 10;

@@ -1,9 +1,8 @@
 #include "engine/command_handlers.hpp"
-#include "engine/command_table.hpp"
-#include "engine/commands/block_reader.hpp"
+#include "engine/commands/command_fields.hpp"
 #include "engine/context.hpp"
 #include "engine/scenario_file.hpp"
-#include "engine/script_fields.hpp"
+#include "engine/scenario_state.hpp"
 #include "platform/pump.hpp"
 #include "save/apply_load.hpp"
 #include "text/click_wait.hpp"
@@ -11,12 +10,12 @@
 namespace rk {
 
 int Skip(EngineContext&, ScenarioState& state) {
-  takeBlock(state, kNameField);
+  CommandFields::take(state);
   return 1;
 }
 
 int Nop(EngineContext&, ScenarioState& state) {
-  takeBlock(state, 0);
+  CommandFields::take(state);
   return 1;
 }
 
@@ -26,7 +25,7 @@ int Nop(EngineContext&, ScenarioState& state) {
 // and waiting it out would freeze the story for weeks.
 int Wait(EngineContext& context, ScenarioState& state) {
   constexpr uint32_t kLongestWait = 0x7FFFFFFF;
-  const uint32_t duration = uint32_t(readInt32(takeBlock(state, 4)));
+  const uint32_t duration = uint32_t(CommandFields::take(state).integer(0));
   const uint32_t start = context.window->tickCount();
   do {
     if (!pumpMessages(*context.window)) return 0;
@@ -39,18 +38,18 @@ int Wait(EngineContext& context, ScenarioState& state) {
 }
 
 int WaitClick(EngineContext& context, ScenarioState& state) {
-  takeBlock(state, 0);
+  CommandFields::take(state);
   return clickWait(context, *state.textLayer, state) ? 1 : 0;
 }
 
 int Jump(EngineContext& context, ScenarioState& state) {
-  const std::string target = readNameField(takeBlock(state, kNameField), kNameField);
+  const std::string target = CommandFields::take(state).name(0);
   return jumpTo(context, state, target);
 }
 
 // The label was recorded by the label scan; at run time it is stepped over.
 int Label(EngineContext&, ScenarioState& state) {
-  takeBlock(state, 4);
+  CommandFields::take(state);
   return 1;
 }
 

@@ -2,11 +2,10 @@
 #include <string>
 
 #include "engine/command_handlers.hpp"
-#include "engine/command_table.hpp"
-#include "engine/commands/block_reader.hpp"
+#include "engine/commands/command_fields.hpp"
 #include "engine/context.hpp"
 #include "engine/scenario_file.hpp"
-#include "engine/script_fields.hpp"
+#include "engine/scenario_state.hpp"
 #include "engine/text_window.hpp"
 #include "graphics/dib.hpp"
 #include "graphics/layer.hpp"
@@ -47,74 +46,74 @@ int showWithEffect(EngineContext& context, const std::string& name, int x, int y
 
 // Loads the text window's frame picture; it is seen the next time the window is shown.
 int WinLoad(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 72);
-  const std::string name = readNameField(block + 8, kNameField);
-  state.textLayer->Load(context, readInt32(block), readInt32(block + 4), name.c_str());
+  const CommandFields fields = CommandFields::take(state);
+  const std::string name = fields.name(2);
+  state.textLayer->Load(context, fields.integer(0), fields.integer(1), name.c_str());
   return 1;
 }
 
 // Shows the text window if hidden, clears its text area and puts the pen at its origin.
 int Cls(EngineContext& context, ScenarioState& state) {
-  takeBlock(state, 0);
+  CommandFields::take(state);
   clearTextWindow(context, state);
   return 1;
 }
 
 // Draws a MAG picture into the back buffer; a picture that fails has shown its message.
 int MagShow(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 72);
-  const std::string name = readNameField(block + 8, kNameField);
+  const CommandFields fields = CommandFields::take(state);
+  const std::string name = fields.name(2);
   hideTextWindow(context, state);
-  ShowMAG(context, name.c_str(), readInt32(block), readInt32(block + 4));
+  ShowMAG(context, name.c_str(), fields.integer(0), fields.integer(1));
   return 1;
 }
 
 int BgShow(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 76);
-  const std::string name = readNameField(block + 8, kNameField);
+  const CommandFields fields = CommandFields::take(state);
+  const std::string name = fields.name(2);
   hideTextWindow(context, state);
-  return showWithEffect(context, name, readInt32(block), readInt32(block + 4),
-                        uint32_t(readInt32(block + 72)));
+  return showWithEffect(context, name, fields.integer(0), fields.integer(1),
+                        uint32_t(fields.integer(3)));
 }
 
 // Shows hcg\Event<n>.bmp and marks event n seen, whatever the effect draws.
 int EventShow(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 16);
-  const int32_t number = readInt32(block + 8);
+  const CommandFields fields = CommandFields::take(state);
+  const int32_t number = fields.integer(2);
   char name[32];
   std::snprintf(name, sizeof name, "hcg\\Event%d.bmp", int(number));
   // The table has no entry for other numbers: those are shown but not marked.
   if (number >= 0 && number < kFlagCount) context.eventSeen[number] = 1;
   hideTextWindow(context, state);
-  return showWithEffect(context, name, readInt32(block), readInt32(block + 4),
-                        uint32_t(readInt32(block + 12)));
+  return showWithEffect(context, name, fields.integer(0), fields.integer(1),
+                        uint32_t(fields.integer(3)));
 }
 
 // Lays a cut-out overlay into the back buffer; nothing is presented.
 int NukiShow(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 72);
-  const std::string name = readNameField(block + 8, kNameField);
+  const CommandFields fields = CommandFields::take(state);
+  const std::string name = fields.name(2);
   hideTextWindow(context, state);
-  nuki_load(context, name.c_str(), readInt32(block), readInt32(block + 4));
+  nuki_load(context, name.c_str(), fields.integer(0), fields.integer(1));
   return 1;
 }
 
 // Fills a rectangle of the back buffer; only the low byte of each component counts.
 int BoxFill(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 28);
+  const CommandFields fields = CommandFields::take(state);
   hideTextWindow(context, state);
-  const ColorRef color = makeColorRef(uint8_t(readInt32(block + 16)), uint8_t(readInt32(block + 20)),
-                                      uint8_t(readInt32(block + 24)));
-  FillBox(DrawTarget::of(context.backDc), readInt32(block), readInt32(block + 4),
-          readInt32(block + 8), readInt32(block + 12), color);
+  const ColorRef color = makeColorRef(uint8_t(fields.integer(4)), uint8_t(fields.integer(5)),
+                                      uint8_t(fields.integer(6)));
+  FillBox(DrawTarget::of(context.backDc), fields.integer(0), fields.integer(1), fields.integer(2),
+          fields.integer(3), color);
   return 1;
 }
 
 // Brings the back buffer to the window; the mode is compared unsigned.
 int ScreenShow(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 4);
+  const uint32_t mode = uint32_t(CommandFields::take(state).integer(0));
   hideTextWindow(context, state);
-  switch (uint32_t(readInt32(block))) {
+  switch (mode) {
     case 0: PresentScreen(context); return 1;
     case 1: return checkerReveal(context);
     case 2: return crossRowWipe(context);
@@ -126,7 +125,7 @@ int ScreenShow(EngineContext& context, ScenarioState& state) {
 // The closing sequence: the staff picture, a click, and the story from its
 // first file. Saving into slots 1 to 3 stays off until the program ends.
 int StaffRoll(EngineContext& context, ScenarioState& state) {
-  takeBlock(state, 0);
+  CommandFields::take(state);
   hideTextWindow(context, state);
   for (int slot = 0; slot < 3; ++slot) context.window->enableMenuItem(kCmdSaveSlot[slot], false);
   FillBox(DrawTarget::of(context.backDc), 0, 0, kScreenWidth, kScreenHeight, 0);

@@ -1,8 +1,8 @@
 #include "engine/command_handlers.hpp"
-#include "engine/commands/block_reader.hpp"
+#include "engine/commands/command_fields.hpp"
 #include "engine/context.hpp"
 #include "engine/scenario_file.hpp"
-#include "engine/script_fields.hpp"
+#include "engine/scenario_state.hpp"
 #include "resources/messages.hpp"
 
 namespace rk {
@@ -19,8 +19,8 @@ int32_t firstRandomDraw(uint32_t seed) {
 }  // namespace
 
 int FlagSet(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 12);
-  const int32_t flag = readInt32(block), op = readInt32(block + 4), value = readInt32(block + 8);
+  const CommandFields fields = CommandFields::take(state);
+  const int32_t flag = fields.integer(0), op = fields.integer(1), value = fields.integer(2);
   // A negative number is refused like one above 255: both lie outside the table.
   if (!validFlag(flag)) {
     showMessage(context, kMsgFlagSetOverflow, kMbIconStop);
@@ -37,8 +37,8 @@ int FlagSet(EngineContext& context, ScenarioState& state) {
 }
 
 int FlagRandom(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 12);
-  const int32_t flag = readInt32(block), base = readInt32(block + 4), range = readInt32(block + 8);
+  const CommandFields fields = CommandFields::take(state);
+  const int32_t flag = fields.integer(0), base = fields.integer(1), range = fields.integer(2);
   if (!validFlag(flag)) {
     showMessage(context, kMsgFlagRandomOverflow, kMbIconStop);
     return 0;
@@ -61,9 +61,9 @@ int checkFlag(int32_t flag, int32_t op, int32_t value, EngineContext& context) {
 }
 
 int FlagCheck(EngineContext& context, ScenarioState& state) {
-  const uint8_t* block = takeBlock(state, 76);
-  const int32_t flag = readInt32(block), op = readInt32(block + 4), value = readInt32(block + 8);
-  const std::string target = readNameField(block + 12, 64);
+  const CommandFields fields = CommandFields::take(state);
+  const int32_t flag = fields.integer(0), op = fields.integer(1), value = fields.integer(2);
+  const std::string target = fields.name(3);
   // A flag outside the table has no value to compare: the command does nothing.
   if (!validFlag(flag)) return 1;
   if (!checkFlag(flag, op, value, context)) return 1;

@@ -1,14 +1,12 @@
 #include "engine/command_handlers.hpp"
-#include "engine/command_table.hpp"
-#include "engine/commands/block_reader.hpp"
+#include "engine/commands/command_fields.hpp"
 #include "engine/context.hpp"
+#include "engine/scenario_state.hpp"
 #include "engine/script_fields.hpp"
 #include "music/music_player.hpp"
 
 namespace rk {
 namespace {
-
-constexpr size_t kMusicLoopBlock = 68;
 
 // musicName changes before the player runs, so that anything the player's
 // pump lets happen (a save, Music ON) already sees the name the command leaves.
@@ -21,7 +19,7 @@ void recordMusicName(EngineContext& context, const std::string& name) {
 }  // namespace
 
 int MusicLoop(EngineContext& context, ScenarioState& state) {
-  const std::string name = readNameField(takeBlock(state, kMusicLoopBlock), kMusicLoopBlock);
+  const std::string name = CommandFields::take(state).name(0);
   if (name == readNameField(context.musicName)) return 1;
   recordMusicName(context, name);
   if (state.musicPlayer) state.musicPlayer->play(context, name.c_str(), 1);
@@ -29,14 +27,14 @@ int MusicLoop(EngineContext& context, ScenarioState& state) {
 }
 
 int MusicStop(EngineContext& context, ScenarioState& state) {
-  takeBlock(state, 0);
+  CommandFields::take(state);
   if (state.musicPlayer) state.musicPlayer->close(context);
   storeNameField(context.musicName, "");
   return 1;
 }
 
 int MusicOnce(EngineContext& context, ScenarioState& state) {
-  const std::string name = readNameField(takeBlock(state, kNameField), kNameField);
+  const std::string name = CommandFields::take(state).name(0);
   storeNameField(context.musicName, "");
   if (state.musicPlayer) state.musicPlayer->play(context, name.c_str(), 0);
   return 1;

@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/cp932_text.hpp"
 #include "platform/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
@@ -115,7 +117,7 @@ uint32_t HeadlessPlatform::playWave(uint32_t device, WavePlay how) {
 
 uint32_t HeadlessPlatform::closeWave(uint32_t device) {
   const HeadlessAudio::Device* piece = audio_.find(device);
-  traceAudio("close", piece ? piece->name : "", device);
+  traceAudio("close", piece ? piece->name : "", device, nlohmann::ordered_json{});
   return audio_.close(device);
 }
 
@@ -501,9 +503,15 @@ void HeadlessPlatform::destroyButtonDialog() {
 
 // ---- outputs ----------------------------------------------------------------
 
+void HeadlessPlatform::traceEvent(const char* event) { traceEvent(event, nlohmann::ordered_json{}); }
+
 void HeadlessPlatform::traceEvent(const char* event, const nlohmann::ordered_json& fields) {
   trace_.write(now(), event, fields);
 }
+
+void HeadlessPlatform::fastForwardChanged(bool on) { traceEvent("fastforward", {{"on", on}}); }
+
+void HeadlessPlatform::setClipboardText(const std::string& utf8) { traceEvent("clipboard", {{"text", utf8}}); }
 
 void HeadlessPlatform::backlogChanged(bool open, int lines) {
   traceEvent("backlog", {{"op", open ? "open" : "close"}, {"lines", lines}});

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/frame.hpp"
 #include "platform/headless/headless_audio.hpp"
@@ -103,12 +103,12 @@ class HeadlessPlatform final : public Platform {
   uint32_t openWave(const char* name, uint32_t& device) override;
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
-  void fastForwardChanged(bool on) override { traceEvent("fastforward", {{"on", on}}); }
+  void fastForwardChanged(bool on) override;
   void autoModeChanged(bool on) override;
   int musicVolume() override { return musicVolume_; }
   void setMusicVolume(int level) override;
   void backlogChanged(bool open, int lines) override;
-  void setClipboardText(const std::string& utf8) override { traceEvent("clipboard", {{"text", utf8}}); }
+  void setClipboardText(const std::string& utf8) override;
 
   // What the run did, for tests and the tool.
   uint32_t now() const { return startTick_ + uint32_t(elapsed_); }
@@ -136,7 +136,9 @@ class HeadlessPlatform final : public Platform {
 
   // Writes one trace line at the current time. Services that come later
   // (wave audio: `audio`; the settings store: `store`) report through here.
-  void traceEvent(const char* event, const nlohmann::ordered_json& fields = {});
+  // The fields are a JSON object (nlohmann/json.hpp).
+  void traceEvent(const char* event);
+  void traceEvent(const char* event, const nlohmann::ordered_json& fields);
   // Writes the frame as the next numbered PNG and traces it; false when no
   // frames folder is set or the file cannot be written.
   bool writeFrame();
@@ -159,7 +161,7 @@ class HeadlessPlatform final : public Platform {
   void advance(uint64_t milliseconds);
   void postDueClicks();
   void postEndedPieces();
-  void traceAudio(const char* op, const std::string& name, uint32_t device, const nlohmann::ordered_json& more = {});
+  void traceAudio(const char* op, const std::string& name, uint32_t device, const nlohmann::ordered_json& more);
   void startPump();
   bool quitQueued() const;
   void serveInput(WaitKind wait);

@@ -1,5 +1,7 @@
 #include "platform/headless/trace_writer.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace rk {
 
 void TraceWriter::write(uint32_t time, const char* event, const nlohmann::ordered_json& fields) {

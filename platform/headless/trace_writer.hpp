@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace rk {
 
@@ -15,8 +15,7 @@ class TraceWriter {
   bool enabled() const { return out_ != nullptr; }
   // Writes {"t": time, "ev": event, ...fields} and flushes, so a trace is
   // complete up to the last event even when the run is killed.
-  void write(uint32_t time, const char* event,
-             const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+  void write(uint32_t time, const char* event, const nlohmann::ordered_json& fields);
 
  private:
   std::ostream* out_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/headless/traced_settings_store.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace rk {
 namespace {
 

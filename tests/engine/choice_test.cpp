@@ -4,6 +4,7 @@
 
 #include "resources/messages.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/trace_events.hpp"
 
 namespace rk {
 namespace {
@@ -45,7 +46,7 @@ TEST(Choice, DialogSizeAndButtonsFollowTheOptions) {
       EXPECT_EQ(buttons[i].width, c.width - 5);
       EXPECT_EQ(buttons[i].height, 26);
     }
-    const std::vector<nlohmann::json> dialogs = engine.traceEvents("choice");
+    const std::vector<nlohmann::json> dialogs = test::traceEvents(engine.traceText(), "choice");
     EXPECT_EQ(dialogs.size(), 1u);
     for (const nlohmann::json& dialog : dialogs) {
       EXPECT_EQ(dialog["width"], c.width);

@@ -11,6 +11,7 @@
 #include "resources/menu_ids.hpp"
 #include "resources/messages.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/trace_events.hpp"
 #include "tools/common/bmp_writer.hpp"
 #include "tools/common/mag_writer.hpp"
 
@@ -216,7 +217,7 @@ TEST(DisplayCommands, StaffRollShowsTheStaffPictureWaitsForAClickAndRestartsTheS
   }
   // Greyed through the menu, not just marked in a table.
   std::vector<uint32_t> greyed;
-  for (const nlohmann::json& change : engine.traceEvents("menu"))
+  for (const nlohmann::json& change : test::traceEvents(engine.traceText(), "menu"))
     if (!change["enabled"].get<bool>()) greyed.push_back(change["id"].get<uint32_t>());
   EXPECT_EQ(greyed, (std::vector<uint32_t>{kCmdSaveSlot[0], kCmdSaveSlot[1], kCmdSaveSlot[2]}));
   EXPECT_EQ(engine.window(5, 5), colorAt(staff, 5, 5));

@@ -157,7 +157,7 @@ TEST(Interpreter, EveryCommandLeavesTheCursorAfterItsBlock) {
   for (int number = 0; number <= 22; ++number) {
     if (number == 15 || number == 16 || number == 17 || number == 18 || number == 21) continue;
     Scenario script = Scenario().winSet(0, 0, 80, 30).command(uint8_t(number));
-    const int length = kCommandTable[number].blockLength;
+    const int length = kCommandTable[number].blockLength();
     if (number == 0) script.integer(0).integer(0).integer(80).integer(30);
     else if (number == 19) script.integer(1).integer('=').integer(2);
     else if (number == 20) script.integer(1).integer(0).integer(1);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/color_map.hpp"
 #include "graphics/image.hpp"
 
 namespace rk {
@@ -182,6 +183,28 @@ TEST(Blit, FillOfTheBackBufferUsesTheNearestEntry) {
   fillRect(DrawTarget::of(back.get()), 0, 0, 640, 465, makeColorRef(255, 0, 0));
   EXPECT_EQ(back->row(0)[0], 40);
   EXPECT_EQ(back->row(464)[639], 40);
+}
+
+// The answers are kept with each buffer for the colour table it has now.
+TEST(Blit, NearestColoursFollowEachBuffersColourTable) {
+  auto first = std::make_unique<BackBuffer>(), second = std::make_unique<BackBuffer>();
+  first->colorTable[7] = RgbQuad{0, 0, 200, 0};
+  first->markColorTableChanged();
+  second->colorTable[9] = RgbQuad{0, 0, 200, 0};
+  second->markColorTableChanged();
+  const uint32_t red = makeRgb(210, 0, 0);
+  EXPECT_EQ(nearestColorIndex(*first, red), 7);
+  EXPECT_EQ(nearestColorIndex(*second, red), 9);
+  EXPECT_EQ(nearestColorIndex(*first, red), 7);
+
+  first->colorTable[7] = RgbQuad{};
+  first->colorTable[8] = RgbQuad{0, 0, 200, 0};
+  first->markColorTableChanged();
+  EXPECT_EQ(nearestColorIndex(*first, red), 8);
+  RgbImage in(1, 1);
+  in.pixels = {red};
+  copyRect(DrawTarget::of(first.get()), 0, 0, DrawTarget::of(in.view()), 0, 0, 1, 1);
+  EXPECT_EQ(first->row(0)[0], 8);
 }
 
 TEST(Blit, ScrollMovesTheAreaAndReportsTheUncoveredStrip) {

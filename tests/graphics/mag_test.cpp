@@ -1,4 +1,5 @@
 #include "graphics/mag.hpp"
+#include "platform/files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -406,13 +407,13 @@ TEST_F(MagTest, AllocDibSizesItsHeaderTableAndRows) {
     EXPECT_FALSE(AllocDIB(width, height, 8).bytes) << width << "x" << height;
 }
 
-TEST_F(MagTest, FileLengthKeepsTheReadPosition) {
+TEST_F(MagTest, TheFileLengthKeepsTheReadPosition) {
   writeFile("ten.bin", std::vector<uint8_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
   InputFile file;
   ASSERT_TRUE(file.open("ten.bin", kPictureFileLimit));
   uint8_t first[3];
   ASSERT_TRUE(file.read(first, 3));
-  EXPECT_EQ(FileLength(file), 10);
+  EXPECT_EQ(file.size(), 10);
   uint8_t next = 0;
   ASSERT_TRUE(file.read(&next, 1));
   EXPECT_EQ(next, 3);

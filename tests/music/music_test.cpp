@@ -16,6 +16,7 @@
 #include "resources/messages.hpp"
 #include "save/apply_load.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/trace_events.hpp"
 #include "tools/common/wav_writer.hpp"
 
 namespace rk {
@@ -32,7 +33,7 @@ std::vector<uint8_t> piece(int milliseconds) {
 // The trace's audio events as "t op name device [loop]".
 std::vector<std::string> audioEvents(const EngineHarness& harness) {
   std::vector<std::string> events;
-  for (const nlohmann::json& event : harness.traceEvents("audio")) {
+  for (const nlohmann::json& event : test::traceEvents(harness.traceText(), "audio")) {
     std::string text = std::to_string(event["t"].get<uint32_t>()) + " " + event["op"].get<std::string>() +
                        " " + event["name"].get<std::string>() + " " + std::to_string(event["device"].get<uint32_t>());
     if (event.contains("loop")) text += event["loop"].get<bool>() ? " loop" : " once";

@@ -63,5 +63,37 @@ TEST(Cp932Table, EveryCharacterWithACodePage932FormGoesBackAsIconvSays) {
   EXPECT_GT(withForm, 7000);
 }
 
+// The exact forms refuse just what the showing forms mark.
+TEST(Cp932Text, TheExactFormsFailWhereTheShowingFormsMark) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<std::string> utf8;
+  };
+  const Case fromCp932[] = {
+      {"text", "A\x82\xA0\x5C", "A\xE3\x81\x82\x5C"},
+      {"an unmapped pair", "A\x85\x40", std::nullopt},
+      {"a lead byte at the end", "A\x82", std::nullopt},
+      {"a lead byte before no trail byte", "\x82\x20", std::nullopt},
+      {"nothing", "", ""},
+  };
+  for (const Case& c : fromCp932) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(utf8FromCp932Exactly(c.bytes), c.utf8);
+    EXPECT_EQ(utf8FromCp932(c.bytes).find("\xEF\xBF\xBD") == std::string::npos, c.utf8.has_value());
+  }
+  const Case toCp932[] = {
+      {"text", "A\xE3\x81\x82", "A\x82\xA0"},
+      {"a character beyond the table", "A\xF0\x9F\x98\x80", std::nullopt},
+      {"a cut UTF-8 character", "A\xE3\x81", std::nullopt},
+      {"a character with no form", "\xC3\xA9", std::nullopt},
+  };
+  for (const Case& c : toCp932) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(cp932FromUtf8Exactly(c.bytes), c.utf8);
+    EXPECT_EQ(cp932FromUtf8(c.bytes).find('?') == std::string::npos, c.utf8.has_value());
+  }
+}
+
 }  // namespace
 }  // namespace rk

@@ -8,6 +8,7 @@
 #include "resources/messages.hpp"
 #include "save/save_record.hpp"
 #include "tests/support/engine_harness.hpp"
+#include "tests/support/trace_events.hpp"
 
 namespace rk {
 namespace {
@@ -50,7 +51,7 @@ void playSomeStory(EngineContext& context, int mark) {
 // The trace's store events as "op name size".
 std::vector<std::string> storeEvents(const EngineHarness& engine) {
   std::vector<std::string> events;
-  for (const nlohmann::json& event : engine.traceEvents("store"))
+  for (const nlohmann::json& event : test::traceEvents(engine.traceText(), "store"))
     events.push_back(event["op"].get<std::string>() + " " + event["name"].get<std::string>() + " " +
                      std::to_string(event["size"].get<size_t>()));
   return events;
@@ -200,7 +201,7 @@ TEST(SaveSlots, LoadIsAppliedByEachPollingWait) {
     EXPECT_EQ(engine.context.flags[0], 4) << c.what;
     EXPECT_EQ(engine.context.flags[1], 42) << c.what;
     EXPECT_EQ(engine.context.flags[3], 0) << c.what;  // nothing after the wait ran
-    EXPECT_TRUE(engine.traceEvents("chosen").empty()) << c.what;
+    EXPECT_TRUE(test::traceEvents(engine.traceText(), "chosen").empty()) << c.what;
     EXPECT_FALSE(engine.platform().dialogOpen()) << c.what;
     // An empty, hidden text window and a black screen.
     EXPECT_FALSE(engine.textLayer().isShown) << c.what;

@@ -20,7 +20,6 @@
 #include "shell/window_proc.hpp"
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
-#include "tests/support/trace_events.hpp"
 #include "tools/common/bmp_writer.hpp"
 
 namespace rk::test {
@@ -66,13 +65,13 @@ class EngineHarness {
   // Every trace line written so far.
   std::string traceText() const { return trace_.str(); }
 
-  // The trace's events of one kind ("ev"), in order.
-  std::vector<nlohmann::json> traceEvents(const std::string& kind) const {
-    return test::traceEvents(trace_.str(), kind);
+  // How many click waits began, read from the trace (one compact JSON object a line).
+  int clickWaits() const {
+    int count = 0;
+    std::istringstream lines(trace_.str());
+    for (std::string line; std::getline(lines, line);) count += line.find("\"ev\":\"clickwait\"") != std::string::npos;
+    return count;
   }
-
-  // How many click waits began, read from the trace.
-  int clickWaits() const { return int(traceEvents("clickwait").size()); }
 
   // The texts of the message boxes shown so far, in order.
   std::vector<std::string> messageTexts() const {

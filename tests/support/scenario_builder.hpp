@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,13 +17,31 @@ class Scenario {
   Scenario& raw(std::initializer_list<uint8_t> bytes);
   Scenario& end();  // the byte 0x1A
 
-  // A command: "@", the number, then its block of integers and name fields.
+  // One argument of a command: an integer (an operator as its character) or a name.
+  struct Argument {
+    Argument(int32_t value) : integer(value) {}
+    Argument(const char* value) : text(value), isName(true) {}
+    Argument(std::string value) : text(std::move(value)), isName(true) {}
+    int32_t integer = 0;
+    std::string text;
+    bool isName = false;
+  };
+
+  // A command by its name, its block laid out as the command table says:
+  // each name padded (or cut) to its field. Throws when the arguments do not
+  // match the command's fields.
+  Scenario& command(std::string_view name, std::initializer_list<Argument> arguments = {});
+
+  // Raw pieces of a command, for blocks no well-formed command has: "@" and
+  // the number, a 32-bit integer, a name padded or cut to fieldSize bytes.
   Scenario& command(uint8_t number);
   Scenario& integer(int32_t value);
   Scenario& name(const std::string& value, size_t fieldSize = 64);
 
   Scenario& winSet(int x, int y, int columns, int rows);
   Scenario& winLoad(int x, int y, const std::string& file);
+  Scenario& magShow(int x, int y, const std::string& file);
+  Scenario& nukiShow(int x, int y, const std::string& file);
   Scenario& cls();
   Scenario& skip(const std::string& field = "");
   Scenario& nop();

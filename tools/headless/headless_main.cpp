@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/cp932_text.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/regular_file.hpp"

@@ -1,28 +1,20 @@
 // Build-time tool: reads messages.def (UTF-8) and writes a C++ source whose
 // strings are the same texts as code page 932 bytes.
 //   msggen messages.def out.cpp
-#include <iconv.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
+#include "platform/cp932_text.hpp"
+
 static std::string toCp932(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  if (cd == iconv_t(-1)) throw std::runtime_error("iconv has no CP932 table");
-  std::string out(utf8.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  char* outPtr = out.data();
-  size_t outLeft = out.size();
-  size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (rc == size_t(-1)) throw std::runtime_error("text has no CP932 form: " + utf8);
-  out.resize(out.size() - outLeft);
-  return out;
+  std::optional<std::string> bytes = rk::cp932FromUtf8Exactly(utf8);
+  if (!bytes) throw std::runtime_error("text has no CP932 form: " + utf8);
+  return *bytes;
 }
 
 int main(int argc, char** argv) {

@@ -1,4 +1,5 @@
-// Conversion between UTF-8 (script sources) and code page 932 (scenario bytes).
+// Conversion between UTF-8 (script sources) and code page 932 (scenario
+// bytes), through the program's one conversion (platform/cp932_text.hpp).
 #pragma once
 
 #include <optional>

@@ -9,6 +9,7 @@
 
 #include "engine/command_table.hpp"
 #include "engine/context.hpp"
+#include "engine/scenario_state.hpp"
 #include "platform/files.hpp"
 #include "platform/regular_file.hpp"
 #include "tools/snrtool/command_layout.hpp"
@@ -19,16 +20,12 @@
 namespace rk::snr {
 namespace {
 
-constexpr int kLabelCount = 100;
 constexpr size_t kLongestStoredName = size_t(kNameFieldSize) - 1;
 constexpr int kEventShow = *findCommand("EventShow");
 constexpr int kNukiShow = *findCommand("NukiShow");
 constexpr int kFlagSet = *findCommand("FlagSet");
 constexpr int kFlagRandom = *findCommand("FlagRandom");
 constexpr int kFlagCheck = *findCommand("FlagCheck");
-// Flags and event marks are tables of 256 entries.
-constexpr int32_t kTableEntries = 256;
-constexpr int kScreenWidth = 640, kScreenHeight = 465;
 constexpr int kStaffRoll = *findCommand("StaffRoll");
 constexpr int kWinSet = *findCommand("WinSet");
 
@@ -169,7 +166,7 @@ class Linter {
   }
 
   void checkTableEntry(const Piece& piece, const char* what, int32_t number) {
-    if (number < 0 || number >= kTableEntries)
+    if (number < 0 || number >= kFlagCount)
       report(piece.offset, commandName(piece.command) + ": " + what + " number " +
                                std::to_string(number) + " is outside 0..255");
   }

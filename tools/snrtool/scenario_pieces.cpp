@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/command_table.hpp"
+#include "platform/little_endian.hpp"
 #include "tools/snrtool/command_layout.hpp"
 
 namespace rk::snr {
@@ -64,11 +65,11 @@ class Reader {
   void readCommand(int number) {
     const size_t start = pos_;
     const size_t blockStart = start + 2;
-    if (kCommandTable[number].blockLength == kVariableBlock) {
+    if (kCommandTable[number].blockLength() == kVariableBlock) {
       readChoice(number, start);
       return;
     }
-    const size_t end = blockStart + size_t(kCommandTable[number].blockLength);
+    const size_t end = blockStart + size_t(kCommandTable[number].blockLength());
     if (end > bytes_.size()) {
       addRaw(start, bytes_.size() - start, number, RawReason::CutShort);
       return;
@@ -143,9 +144,7 @@ class Reader {
 }  // namespace
 
 int32_t readInt32(std::string_view bytes, size_t offset) {
-  uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | uint8_t(bytes[offset + size_t(i)]);
-  return int32_t(value);
+  return int32_t(readLe32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset));
 }
 
 std::vector<Piece> readScenario(std::string_view bytes) { return Reader(bytes).run(); }
