@@ -126,18 +126,23 @@ int Choice(EngineContext& context, ScenarioState& state) {
                                    choiceDialogProc, &params))
     showMessage(context, kMsgDialogNotMade, kMbIconStop);
 
-  // Polls without sleeping until a button is pressed, a load is pending or the game quits.
+  // Polls without sleeping until a button is pressed, a load is pending or
+  // the game quits. The player may look back through the backlog meanwhile.
+  context.backlogAllowed = 1;
   while (params.answer == 0) {
     if (context.loadRequested) {
       // Closed without an answer before the saved file starts.
+      context.backlogAllowed = 0;
       platform.destroyButtonDialog();
       return applyLoad(context, state);
     }
     if (!pumpMessages(platform)) {
+      context.backlogAllowed = 0;
       platform.destroyButtonDialog();
       return 0;
     }
   }
+  context.backlogAllowed = 0;
   const std::string target = stringAt(state, params.optionTargets[params.answer - kFirstButtonId]);
   return jumpTo(context, state, target);
 }

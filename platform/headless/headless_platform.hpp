@@ -103,7 +103,10 @@ class HeadlessPlatform final : public Platform {
   uint32_t openWave(const char* name, uint32_t& device) override;
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
-  void fastForwardChanged(bool on) override { traceEvent("fastforward", {{"on", on}}); }
+  void fastForwardChanged(bool on) override {
+    fastForward_ = on;
+    traceEvent("fastforward", {{"on", on}});
+  }
   void backlogChanged(bool open, int lines) override;
   void setClipboardText(const std::string& utf8) override { traceEvent("clipboard", {{"text", utf8}}); }
 
@@ -160,7 +163,7 @@ class HeadlessPlatform final : public Platform {
   void startPump();
   bool quitQueued() const;
   void serveInput(WaitKind wait);
-  static bool fits(const InputAction& action, WaitKind wait);
+  bool fits(const InputAction& action, WaitKind wait) const;
   bool apply(const InputAction& action);
   void giveDefault(WaitKind wait);
   WaitKind currentWait() const;
@@ -220,6 +223,10 @@ class HeadlessPlatform final : public Platform {
     bool answered = false;
     int focused = 0;  // the button Return or Space presses
   } dialog_;
+
+  // Player conveniences the engine reported.
+  bool fastForward_ = false;
+  bool backlogOpen_ = false;  // over a choice it hides the dialog
 
   MenuState menu_;
   Cursor cursor_ = Cursor::Arrow;

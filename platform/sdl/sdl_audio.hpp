@@ -31,6 +31,8 @@ class SdlAudio {
   uint32_t play(uint32_t device, bool notify);
   uint32_t close(uint32_t device);
   bool playing(uint32_t device) const;
+  // Ends the piece where it is, with no notification; it stays open.
+  void stop(uint32_t device);
 
   // True when event tells of the end of a notified play, with its device.
   bool endOf(const SDL_Event& event, uint32_t& device) const;

@@ -399,12 +399,17 @@ uint32_t SdlPlatform::closeWave(uint32_t device) { return audio_.close(device); 
 
 // A sound played to its end holds the engine: the window keeps its picture
 // (repainted when the desktop asks) and input waits in SDL's queue until the
-// sound has ended.
+// sound has ended. Fast-forward (or Ctrl held now) ends it at once.
 void SdlPlatform::waitForPieceEnd(uint32_t device) {
   constexpr uint32_t kPollMs = 2;
   if (display_) presentNow();
   while (audio_.playing(device)) {
     SDL_PumpEvents();
+    if (fastForward_ || (SDL_GetModState() & KMOD_CTRL)) {
+      audio_.stop(device);
+      break;
+    }
+    if (display_) updateOverlays();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
       handleWindowEvent(event);
@@ -430,6 +435,7 @@ void SdlPlatform::takeScreenshot() {
     return;
   }
   display_->setTitle(title_ + " - " + result.file);
+  showNotice(result.file);
   titleRestoreAt_ = SDL_GetTicks64() + kScreenshotTitleMs;
 }
 
@@ -445,6 +451,7 @@ bool SdlPlatform::pollEvents() {
   }
   // A later copy asks through the lock to raise the window; a look now and then is enough.
   display_->snapWhenDue();
+  updateOverlays();
   const uint64_t now = SDL_GetTicks64();
   if (titleRestoreAt_ != 0 && now >= titleRestoreAt_) {
     titleRestoreAt_ = 0;
@@ -482,7 +489,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
       // The wheel scrolls a choice dialog taller than the window.
       if (boxes_.empty() && !menu_.active()) {
         const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-        if (dialog_) {
+        if (dialogTakesInput() && dialogScrolls()) {
           if (dialog_->scroll(-notches)) uiChanged();
         } else {
           // Elsewhere the window procedure hears of each notch.
@@ -582,7 +589,7 @@ void SdlPlatform::handleKey(const SDL_Event& event) {
     uiChanged();
     return;
   }
-  if (dialog_ && !alt) {
+  if (dialogTakesInput() && !alt) {
     // The choice dialog takes the arrows, Enter, Space and the digits: any
     // button can be pressed from the keyboard.
     std::optional<uint32_t> pressed;
@@ -664,7 +671,7 @@ void SdlPlatform::mouseForWindow(PointerAction action, bool inClient) {
 }
 
 void SdlPlatform::mouseNormal(PointerAction action, int x, int y, bool inClient) {
-  if (dialog_ && (dialog_->capturing() || dialog_->bounds().contains(x, y))) {
+  if (dialogTakesInput() && (dialog_->capturing() || dialog_->bounds().contains(x, y))) {
     // Everything over the dialog is the dialog's, and a held button keeps the mouse.
     if (action == PointerAction::LeftDown) dialog_->pointerDown(x, y);
     if (action == PointerAction::Move) dialog_->pointerMove(x, y);
@@ -712,7 +719,7 @@ void SdlPlatform::mouseForBox(PointerAction action, int x, int y, bool inClient)
 }
 
 void SdlPlatform::updatePointer(int x, int y, bool inPicture) {
-  const bool overDialog = dialog_ && dialog_->bounds().contains(x, y);
+  const bool overDialog = dialogTakesInput() && dialog_->bounds().contains(x, y);
   pointerInClient_ = inPicture && y >= desktop::MenuBar::kHeight && boxes_.empty() && !menu_.active() && !overDialog;
   // Over the menu, the boxes and the dialog the pointer is always the arrow.
   const bool wait = pointerInClient_ && cursor_ == Cursor::Wait;
@@ -746,9 +753,13 @@ void SdlPlatform::compose() {
   desktop::Canvas canvas(RgbView{picture_.data(), kPictureWidth, kPictureHeight});
   menu_.drawBar(canvas);
   std::copy(frame_.begin(), frame_.end(), picture_.begin() + ptrdiff_t(kPictureWidth) * desktop::MenuBar::kHeight);
-  if (dialog_) dialog_->draw(canvas);
+  const uint64_t now = SDL_GetTicks64();
+  markerLit_ = marker_.lit(now) && !backlogOpen_;
+  if (markerLit_) marker_.draw(canvas, desktop::MenuBar::kHeight, now);
+  if (dialog_ && !backlogOpen_) dialog_->draw(canvas);
   menu_.drawPopups(canvas);
   for (const auto& box : boxes_) box->draw(canvas);
+  notice_.draw(canvas, kPictureWidth, desktop::MenuBar::kHeight, now);
 }
 
 }  // namespace rk

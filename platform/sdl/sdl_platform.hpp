@@ -16,6 +16,8 @@
 #include "platform/sdl/instance_lock.hpp"
 #include "platform/window_ui/menu_bar.hpp"
 #include "platform/window_ui/message_box_view.hpp"
+#include "platform/window_ui/notice_view.hpp"
+#include "platform/window_ui/page_end_marker.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
 union SDL_Event;
@@ -80,6 +82,11 @@ class SdlPlatform final : public Platform {
   const desktop::MenuBar& menu() const { return menu_; }
 
   void setClipboardText(const std::string& utf8) override;
+  void clickWaitBegan(const ClickWaitPage& page) override;
+  void clickWaitEnded() override;
+  void showNotice(const std::string& utf8) override;
+  void fastForwardChanged(bool on) override { fastForward_ = on; }
+  void backlogChanged(bool open, int lines) override;
 
  private:
   int runMessageBox(const std::string& text, const std::string& caption, uint32_t type, bool isHelp);
@@ -101,6 +108,11 @@ class SdlPlatform final : public Platform {
   void mouseNormal(PointerAction action, int x, int y, bool inClient);
   void updatePointer(int x, int y, bool inPicture);
 
+  // The backlog over a choice hides the dialog: keys, wheel and mouse go to the window.
+  bool dialogTakesInput() const { return dialog_ && !backlogOpen_; }
+  // A dialog that fits the window leaves the wheel to the window (the backlog).
+  bool dialogScrolls() const;
+
   void post(MessageType type, uint32_t param = 0, MessageTarget target = MessageTarget::MainWindow);
   void postPaint();
 
@@ -109,6 +121,8 @@ class SdlPlatform final : public Platform {
   void presentNow();
   uint32_t millisecondsUntilPresent() const;
   void compose();
+  // The marker's blinking and the notice's end need a new picture in time.
+  void updateOverlays();
 
   std::unique_ptr<SdlDisplay> display_;
   InstanceLock lock_;
@@ -146,6 +160,14 @@ class SdlPlatform final : public Platform {
   uint64_t titleRestoreAt_ = 0;  // milliseconds; 0 while the title is the game's own
   // A mouse button message reached the window procedure since the last sleep.
   bool buttonDispatched_ = false;
+
+  // Drawn over the engine's picture, never into it (presentation_overlays.cpp).
+  desktop::PageEndMarker marker_;
+  desktop::NoticeView notice_;
+  bool markerWanted_ = true;  // RINKADEN_MARKER=0 turns it off
+  bool markerLit_ = false;    // as last composed
+  bool fastForward_ = false;
+  bool backlogOpen_ = false;
 
   // The save slots, in the user's data folder.
   std::unique_ptr<SettingsStore> store_ = makeFolderSettingsStore(defaultSettingsRoot());

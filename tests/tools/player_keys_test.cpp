@@ -17,6 +17,7 @@
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tools/common/bmp_writer.hpp"
+#include "tools/common/wav_writer.hpp"
 
 namespace rk {
 namespace {
@@ -287,6 +288,92 @@ TEST_F(PlayerKeys, UnknownKeysAreRefused) {
                                        .c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2) << input;
   }
+}
+
+// Three sounds of a second each played to their end, between two pages.
+Scenario threeBells() {
+  Scenario s;
+  s.winSet(16, 360, 40, 4).text("A").waitClick();
+  for (int i = 0; i < 3; ++i) s.musicOnce("bell.wav");
+  s.cls().text("B").waitClick().end();
+  return s;
+}
+
+TEST_F(PlayerKeys, FastForwardEndsASoundThatHoldsTheStoryAtOnce) {
+  dir.write("game/bell.wav", tools::writeWavPcm(tools::makeTone(8000, 1, 8000, 440), 1, 8000, 16));
+  const auto held = play(threeBells(), "");
+  EXPECT_GE(endTime(held), 3000u);
+  for (const std::string input : {"key Left Ctrl down\n", "key Tab\n"}) {
+    SCOPED_TRACE(input);
+    const auto lines = play(threeBells(), input);
+    EXPECT_LT(endTime(lines), 1000u);
+    // Each piece still opens and plays, as without fast-forward.
+    const auto audio = only(lines, "audio"), heldAudio = only(held, "audio");
+    ASSERT_EQ(audio.size(), heldAudio.size());
+    for (size_t i = 0; i < audio.size(); ++i) {
+      EXPECT_EQ(audio[i]["op"], heldAudio[i]["op"]);
+      EXPECT_EQ(audio[i]["device"], heldAudio[i]["device"]);
+    }
+  }
+}
+
+TEST_F(PlayerKeys, TheStaffRollWaitsForAClickThroughFastForward) {
+  Scenario s;
+  s.staffRoll();
+  // Tab latched before it, or a tap of Ctrl at its click wait: either way the
+  // wait lasts until the player answers (here the exit after a second).
+  for (const std::string skip : {"key Tab\n", "sleep 100\nkey Left Ctrl\n"}) {
+    SCOPED_TRACE(skip);
+    const auto lines = play(s, skip + "sleep 1000\nmenu exit\nok\n");
+    const auto waits = only(lines, "clickwait");
+    ASSERT_EQ(waits.size(), 1u);
+    const auto boxes = only(lines, "msgbox");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_GE(boxes.back()["t"].get<uint32_t>(), waits[0]["t"].get<uint32_t>() + 900);
+    // Tab's skip ends there.
+    const auto changes = only(lines, "fastforward");
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back()["on"], false);
+  }
+}
+
+TEST_F(PlayerKeys, TheBacklogOpensAtAChoiceAndGivesItBackAsItWas) {
+  Scenario s;
+  s.winSet(16, 360, 40, 4).text("Hello").waitClick().cls().text("World");
+  s.choice({{"One", "."}, {"Two", "."}}).end();
+  // The dialog takes the arrows and digits while it shows; the backlog, once open, has them.
+  for (const std::string opener : {"key Page Up", "wheel up"}) {
+    SCOPED_TRACE(opener);
+    const auto lines =
+        play(s, "click\nsleep 500\nkey Down\n" + opener + "\nsleep 10\nkey F12\nkey 1\nkey Escape\nsleep 10\nkey F12\nkey Return\n");
+    const auto backlog = only(lines, "backlog");
+    ASSERT_EQ(backlog.size(), 2u);
+    EXPECT_EQ(backlog[0]["lines"], 3);  // Hello, a blank line, World
+    EXPECT_EQ(backlog[1]["op"], "close");
+    // The page is dimmed under the backlog; closed, it is the choice's frame again.
+    EXPECT_TRUE(frame("screenshot0001.png") != frame("0002.png"));
+    EXPECT_TRUE(frame("screenshot0002.png") == frame("0002.png"));
+    // The focus moved before the backlog opened stays: Return presses the second button.
+    const auto chosen = only(lines, "chosen");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]["index"], 2);
+  }
+}
+
+TEST_F(PlayerKeys, TheBacklogOpensWhileAPageTypesAndTheTypingGoesOn) {
+  // Twenty characters at 20 ms each: the backlog opens after the third.
+  Scenario s;
+  s.winSet(16, 360, 40, 4).text("Hello").waitClick().cls().text("abcdefghijklmnopqrst").waitClick().end();
+  const auto lines = play(s, "click\nsleep 45\nkey Page Up\nsleep 1000\nkey F12\nkey Escape\nsleep 100\nkey F12\n");
+  const auto backlog = only(lines, "backlog");
+  ASSERT_EQ(backlog.size(), 2u);
+  // Nothing was typed while it was open: the second screenshot shows the page as it stopped.
+  EXPECT_TRUE(frame("screenshot0001.png") != frame("screenshot0002.png"));
+  EXPECT_TRUE(frame("screenshot0002.png") != frame("0002.png"));
+  // The page was then typed to its end: the click wait came a full page's typing after the close.
+  const auto waits = only(lines, "clickwait");
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_GE(waits[1]["t"].get<uint32_t>(), backlog[1]["t"].get<uint32_t>() + 15u * 20u);
 }
 
 }  // namespace
