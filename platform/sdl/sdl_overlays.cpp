@@ -12,12 +12,8 @@
 namespace rk {
 
 void SdlPlatform::clickWaitBegan(const ClickWaitPage& page) {
-  static const bool wanted = [] {
-    const char* setting = std::getenv("RINKADEN_MARKER");
-    return !(setting && std::string(setting) == "0");
-  }();
-  markerWanted_ = wanted;
-  if (!markerWanted_ || !page.hasText) return;
+  const char* setting = std::getenv("RINKADEN_MARKER");
+  if ((setting && std::string(setting) == "0") || !page.hasText) return;
   marker_.show(page.endX, page.endY, page.lineHeight, SDL_GetTicks64());
   uiChanged();
 }

@@ -164,7 +164,6 @@ class SdlPlatform final : public Platform {
   // Drawn over the engine's picture, never into it (presentation_overlays.cpp).
   desktop::PageEndMarker marker_;
   desktop::NoticeView notice_;
-  bool markerWanted_ = true;  // RINKADEN_MARKER=0 turns it off
   bool markerLit_ = false;    // as last composed
   bool fastForward_ = false;
   bool backlogOpen_ = false;
