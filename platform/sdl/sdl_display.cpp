@@ -23,6 +23,9 @@ constexpr int kDecorationHeight = 40;
 constexpr int kVideoTries = 5;
 // A window manager sends many sizes while the player drags; the snap waits for the last.
 constexpr uint64_t kResizeSettleMs = 300;
+// Screens this size or smaller (handheld PCs) start full screen.
+constexpr int kHandheldWidth = 1280;
+constexpr int kHandheldHeight = 800;
 
 SDL_Surface* surfaceOf(desktop::Picture& picture) {
   return SDL_CreateRGBSurfaceWithFormatFrom(picture.argb.data(), picture.width, picture.height, 32,
@@ -193,7 +196,9 @@ bool SdlDisplay::open(const std::string& title) {
   }
   SDL_SetWindowMinimumSize(window_, pictureWidth_, pictureHeight_);
   // Full screen goes through the same way as F11, so it works without a window manager too.
-  if (remembered && remembered->fullScreen) setFullScreen(true);
+  // A handheld's small screen starts full screen, as its games do, until the player chooses.
+  const bool handheld = mode.w <= kHandheldWidth && mode.h <= kHandheldHeight;
+  if (remembered ? remembered->fullScreen : handheld && !scaleFromEnvironment) setFullScreen(true);
   if (gpu ? !openRenderer() : !SDL_GetWindowSurface(window_)) {
     reportFailure(gpu ? "no renderer" : "no window surface");
     close();

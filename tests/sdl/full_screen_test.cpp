@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/sdl/game_process.hpp"
 #include "tests/sdl/rgb_picture.hpp"
@@ -79,27 +80,38 @@ TEST(FullScreen, FillsTheScreenWithThePicturesShapeAndF11GivesTheWindowBack) {
   }
   test::writeStoryFolder(story.path(), test::TextWindow{},
                          test::Scenario().bgShow(0, 0, "bg.bmp", 0).waitClick().end().bytes());
-  test::GameProcess game(RINKADEN_GAME_PROGRAM, story.path(),
-                         {"XDG_RUNTIME_DIR=" + runtime.path().string(), "XDG_CONFIG_HOME=" + config.path().string(),
-                          "XDG_DATA_HOME=" + home.path().string(), "HOME=" + home.path().string()});
-  ASSERT_EQ(settledGeometry("640x485"), "640x485");
+  const auto environment = [&](const test::TempDir& configFolder) {
+    return std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtime.path().string(),
+                                    "XDG_CONFIG_HOME=" + configFolder.path().string(), "XDG_DATA_HOME=" + home.path().string(),
+                                    "HOME=" + home.path().string()};
+  };
+  {
+    test::GameProcess game(RINKADEN_GAME_PROGRAM, story.path(), environment(config));
+    ASSERT_EQ(settledGeometry("640x485"), "640x485");
 
-  pressF11();
-  ASSERT_EQ(settledGeometry("1280x800"), "1280x800");
-  std::this_thread::sleep_for(500ms);
-  const test::RgbPicture screen = test::screenshotOfWindow("root");
-  ASSERT_EQ(screen.width, 1280);
-  const LitArea lit = litArea(screen);
-  EXPECT_GE(lit.rows, 800 * 95 / 100);
-  EXPECT_NEAR(double(lit.columns) / lit.rows, 640.0 / 485, 0.01);
+    pressF11();
+    ASSERT_EQ(settledGeometry("1280x800"), "1280x800");
+    std::this_thread::sleep_for(500ms);
+    const test::RgbPicture screen = test::screenshotOfWindow("root");
+    ASSERT_EQ(screen.width, 1280);
+    const LitArea lit = litArea(screen);
+    EXPECT_GE(lit.rows, 800 * 95 / 100);
+    EXPECT_NEAR(double(lit.columns) / lit.rows, 640.0 / 485, 0.01);
 
-  pressF11();
-  EXPECT_EQ(settledGeometry("640x485"), "640x485");
-  std::this_thread::sleep_for(300ms);
-  // The window shows the whole picture again, at scale 1.
-  const LitArea windowed = litArea(test::screenshotOfWindow(test::commandWord(kFindWindow + " | head -1")));
-  EXPECT_EQ(windowed.rows, 485);
-  EXPECT_EQ(windowed.columns, 640);
+    pressF11();
+    EXPECT_EQ(settledGeometry("640x485"), "640x485");
+    std::this_thread::sleep_for(300ms);
+    // The window shows the whole picture again, at scale 1.
+    const LitArea windowed = litArea(test::screenshotOfWindow(test::commandWord(kFindWindow + " | head -1")));
+    EXPECT_EQ(windowed.rows, 485);
+    EXPECT_EQ(windowed.columns, 640);
+  }
+  // Nothing remembered and no scale asked for: this handheld-sized screen starts full screen.
+  test::TempDir freshConfig;
+  std::vector<std::string> handheld = environment(freshConfig);
+  handheld.push_back("RINKADEN_SCALE=");
+  test::GameProcess game(RINKADEN_GAME_PROGRAM, story.path(), handheld);
+  EXPECT_EQ(settledGeometry("1280x800"), "1280x800");
 }
 
 }  // namespace

@@ -216,7 +216,11 @@ TEST_F(PlayerKeys, TheBacklogShowsEarlierPagesOverTheDimmedScreenAndLeavesItAsIt
   int width = 0, height = 0;
   const auto open = test::readPng(dir.path() / "frames" / "screenshot0001.png", width, height);
   ASSERT_EQ(open.size(), 640u * 465u);
-  EXPECT_EQ(open[10 * 640 + 600], 0x000020u);  // the blue screen, dimmed
+  EXPECT_EQ(open[2 * 640 + 2], 0x000020u);     // the blue screen, dimmed around the panel
+  EXPECT_EQ(open[10 * 640 + 600], 0x000008u);  // and darker under it
+  // The page's own text (at rows 360 to 376) all but vanishes under the panel.
+  for (int y = 360; y < 376; ++y)
+    for (int x = 8; x < 632; ++x) ASSERT_LE(open[size_t(y) * 640 + size_t(x)] & 0xFF, 0x10u) << x << "," << y;
   // The newest line on the last of 28 rows, the older ones above it.
   EXPECT_GT(whitePixels(open, 408, 424), 0);  // Hello
   EXPECT_EQ(whitePixels(open, 424, 440), 0);
