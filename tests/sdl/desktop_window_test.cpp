@@ -22,6 +22,7 @@
 #include "tests/sdl/close_box.hpp"
 #include "tests/sdl/game_process.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tools/common/wav_writer.hpp"
 
 namespace rk {
 namespace {
@@ -479,6 +480,26 @@ TEST_F(DesktopWindow, AScreenshotIsNamedInANotice) {
   const bool shown = pumpUntil([&] { return pixelsOf(platform_->shownPicture(), 320, 0, kScreenWidth, 40, 0xFFFFFF) > 0; });
   setenv("HOME", savedHome.c_str(), 1);
   EXPECT_TRUE(shown);
+}
+
+TEST_F(DesktopWindow, FastForwardEndsASoundThatHoldsTheEngineAtOnce) {
+  test::TempDir dir;
+  dir.write("bell.wav", tools::writeWavPcm(tools::makeTone(3 * 8000, 1, 8000, 440), 1, 8000, 16));
+  // Story files are found from the working folder, as the game runs in its story's.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  uint32_t device = 0;
+  const uint32_t opened = platform_->openWave("bell.wav", device);
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(opened, 0u);
+  platform_->fastForwardChanged(true);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(platform_->playWave(device, WavePlay::Wait), 0u);
+  // The three-second piece ends at once; it stays open and plays again as usual.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  platform_->fastForwardChanged(false);
+  EXPECT_EQ(platform_->playWave(device, WavePlay::Notify), 0u);
+  EXPECT_EQ(platform_->closeWave(device), 0u);
 }
 
 }  // namespace
