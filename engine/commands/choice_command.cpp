@@ -76,6 +76,9 @@ intptr_t choiceDialogProc(void* user, const Message& message) {
       }
       break;
     case MessageType::DialogCommand:
+      // The backlog covers the choice: a press that reaches the dialog anyway
+      // is not an answer (the story would go on under the backlog).
+      if (context.backlogOpen) break;
       for (int i = 0; i < buttonCount(params); ++i) {
         if (int(message.param & 0xFFFF) == kFirstButtonId + i) {
           params.answer = kFirstButtonId + i;
