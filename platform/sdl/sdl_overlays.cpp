@@ -1,6 +1,7 @@
-// What the desktop backend draws over the engine's picture for the player:
-// the mark at the end of a finished page and short notices. Neither reaches
-// the engine's frame, so screenshots and the headless frames never hold them.
+// What the desktop backend shows the player over the engine's picture: the
+// mark at the end of a finished page and short notices (neither reaches the
+// engine's frame, so screenshots and the headless frames never hold them),
+// and the backlog, which hides the choice dialog while it is open.
 #include <SDL.h>
 
 #include <cstdlib>
