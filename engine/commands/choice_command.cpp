@@ -146,6 +146,8 @@ int Choice(EngineContext& context, ScenarioState& state) {
     }
   }
   context.backlogAllowed = 0;
+  // A reading key or wheel turn at the choice was not meant for the next page's typing.
+  context.clickRequested = 0;
   const std::string target = stringAt(state, params.optionTargets[params.answer - kFirstButtonId]);
   return jumpTo(context, state, target);
 }

@@ -380,5 +380,20 @@ TEST_F(PlayerKeys, TheBacklogOpensWhileAPageTypesAndTheTypingGoesOn) {
   EXPECT_GE(waits[1]["t"].get<uint32_t>(), backlog[1]["t"].get<uint32_t>() + 15u * 20u);
 }
 
+TEST_F(PlayerKeys, AReadingKeyAtAChoiceDoesNotHurryTheNextPage) {
+  // After the choice, twenty characters at 20 ms each.
+  dir.write("game/next.snr", Scenario().winSet(16, 360, 40, 4).text("abcdefghijklmnopqrst").waitClick().end().bytes());
+  Scenario s;
+  s.winSet(16, 360, 40, 4).choice({{"One", "next.snr"}, {"Two", "next.snr"}}).end();
+  for (const std::string reading : {"wheel down", "key Page Down"}) {
+    SCOPED_TRACE(reading);
+    const auto lines = play(s, "sleep 100\n" + reading + "\nsleep 100\nchoose 1\n");
+    const auto chosen = only(lines, "chosen"), waits = only(lines, "clickwait");
+    ASSERT_EQ(chosen.size(), 1u);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_GE(waits[0]["t"].get<uint32_t>(), chosen[0]["t"].get<uint32_t>() + 19u * 20u);
+  }
+}
+
 }  // namespace
 }  // namespace rk
