@@ -198,7 +198,8 @@ bool SdlDisplay::open(const std::string& title) {
   // Full screen goes through the same way as F11, so it works without a window manager too.
   // A handheld's small screen starts full screen, as its games do, until the player chooses.
   const bool handheld = mode.w <= kHandheldWidth && mode.h <= kHandheldHeight;
-  if (remembered ? remembered->fullScreen : handheld && !scaleFromEnvironment) setFullScreen(true);
+  // It happens once the window is shown: a hidden window keeps where it was asked to map.
+  startFullScreen_ = remembered ? remembered->fullScreen : handheld && !scaleFromEnvironment;
   if (gpu ? !openRenderer() : !SDL_GetWindowSurface(window_)) {
     reportFailure(gpu ? "no renderer" : "no window surface");
     close();
@@ -269,6 +270,10 @@ void SdlDisplay::close() {
 
 void SdlDisplay::show() {
   SDL_ShowWindow(window_);
+  if (startFullScreen_) {
+    startFullScreen_ = false;
+    setFullScreen(true);
+  }
   SDL_RaiseWindow(window_);
 }
 

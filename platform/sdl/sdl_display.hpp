@@ -113,6 +113,7 @@ class SdlDisplay {
   int pictureHeight_;
   bool fitAlways_ = false;  // RINKADEN_SCALE=fit
   bool bareFullScreen_ = false;  // full screen made without a window manager
+  bool startFullScreen_ = false;  // remembered, or a small screen: full screen once shown
   int windowedX_ = 0, windowedY_ = 0;  // where the window was before that
   bool windowFitted_ = false;  // a window the player sized nearer the fitted size than a whole scale
   std::unique_ptr<desktop::SharpScaler> scaler_;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,15 +30,21 @@ std::string windowGeometry() {
   return test::commandWord(kFindWindow + " getwindowgeometry | sed -n 's/ *Geometry: //p'");
 }
 
-std::string settledGeometry(const std::string& expected) {
-  const auto end = std::chrono::steady_clock::now() + 5s;
-  std::string geometry = windowGeometry();
-  while (geometry != expected && std::chrono::steady_clock::now() < end) {
-    std::this_thread::sleep_for(100ms);
-    geometry = windowGeometry();
-  }
-  return geometry;
+// "X,Y" of the window's top left corner on the screen.
+std::string windowPosition() {
+  return test::commandWord(kFindWindow + " getwindowgeometry | sed -n 's/ *Position: \\([0-9,]*\\).*/\\1/p'");
 }
+
+std::string settled(const std::function<std::string()>& read, const std::string& expected) {
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  std::string value = read();
+  while (value != expected && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(100ms);
+    value = read();
+  }
+  return value;
+}
+std::string settledGeometry(const std::string& expected) { return settled(windowGeometry, expected); }
 
 // The rows and columns of the screen that hold anything but black.
 struct LitArea {
@@ -91,6 +98,7 @@ TEST(FullScreen, FillsTheScreenWithThePicturesShapeAndF11GivesTheWindowBack) {
 
     pressF11();
     ASSERT_EQ(settledGeometry("1280x800"), "1280x800");
+    EXPECT_EQ(settled(windowPosition, "0,0"), "0,0");
     std::this_thread::sleep_for(500ms);
     const test::RgbPicture screen = test::screenshotOfWindow("root");
     ASSERT_EQ(screen.width, 1280);
@@ -106,12 +114,15 @@ TEST(FullScreen, FillsTheScreenWithThePicturesShapeAndF11GivesTheWindowBack) {
     EXPECT_EQ(windowed.rows, 485);
     EXPECT_EQ(windowed.columns, 640);
   }
-  // Nothing remembered and no scale asked for: this handheld-sized screen starts full screen.
+  // Nothing remembered and no scale asked for: this handheld-sized screen starts
+  // full screen (here through SDL's renderer, whose window maps where it was made).
   test::TempDir freshConfig;
   std::vector<std::string> handheld = environment(freshConfig);
   handheld.push_back("RINKADEN_SCALE=");
+  handheld.push_back("RINKADEN_GPU=1");
   test::GameProcess game(RINKADEN_GAME_PROGRAM, story.path(), handheld);
   EXPECT_EQ(settledGeometry("1280x800"), "1280x800");
+  EXPECT_EQ(settled(windowPosition, "0,0"), "0,0");
 }
 
 }  // namespace
