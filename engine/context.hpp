@@ -41,6 +41,9 @@ struct EngineContext : Display {
   // tools), and whether it is open: while it is, a click wait does not end by itself.
   Backlog* backlog = nullptr;
   int32_t backlogOpen = 0;
+  // Set during a choice and a character's delay: besides the click wait,
+  // the waits where the backlog may open. Both hold while it is open.
+  int32_t backlogAllowed = 0;
 
   // The story: what a save slot stores.
   int32_t flags[kFlagCount] = {};

@@ -14,9 +14,12 @@ constexpr int kLeft = 16;
 constexpr int kTop = 8;
 constexpr int kLineHeight = 16;
 
-// A quarter of each channel: the picture stays recognisable, and white text
-// reads clearly even over the text window's own text.
+// Around the panel a quarter of each channel: the picture stays recognisable.
 uint32_t dimmed(uint32_t rgb) { return (rgb >> 2) & 0x3F3F3F; }
+// Under the lines a sixteenth: the page's own text all but vanishes, so the
+// backlog's lines never read as mixed with it.
+uint32_t darkened(uint32_t rgb) { return (rgb >> 4) & 0x0F0F0F; }
+constexpr int kPanelMargin = 4;
 
 }  // namespace
 
@@ -59,6 +62,15 @@ void Backlog::redraw(EngineContext& context) {
   const RgbView window = context.windowDc;
   if (!context.backlogOpen || !window || savedWindow_.size() != size_t(window.width) * size_t(window.height)) return;
   std::transform(savedWindow_.begin(), savedWindow_.end(), window.pixels, dimmed);
+  const int panelLeft = std::max(0, kLeft - 2 * kPanelMargin), panelTop = std::max(0, kTop - kPanelMargin);
+  const int panelRight = std::min(window.width, kLeft + kColumns * 8 + 2 * kPanelMargin);
+  const int panelBottom = std::min(window.height, kTop + kRows * kLineHeight + kPanelMargin);
+  for (int y = panelTop; y < panelBottom; ++y) {
+    const size_t row = size_t(y) * size_t(window.width);
+    std::transform(savedWindow_.begin() + ptrdiff_t(row + size_t(panelLeft)),
+                   savedWindow_.begin() + ptrdiff_t(row + size_t(panelRight)), window.pixels + row + size_t(panelLeft),
+                   darkened);
+  }
   static const TextFont font(8, 16);
   for (int row = 0; row < kRows; ++row) {
     const int line = bottomLine_ - (kRows - 1 - row);

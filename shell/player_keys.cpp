@@ -61,9 +61,10 @@ void toggleMute(EngineContext& context) {
 // rest of the page at once (the click wait then waits as usual).
 void requestClick(EngineContext& context) { context.clickRequested = 1; }
 
-// Earlier pages can be looked at where the player is reading: at a click wait.
+// Earlier pages can be looked at where the player is reading: at a click
+// wait, at a choice and while a page is typed.
 void openBacklog(EngineContext& context) {
-  if (context.backlog && context.clickWaitActive) context.backlog->open(context);
+  if (context.backlog && (context.clickWaitActive || context.backlogAllowed)) context.backlog->open(context);
 }
 
 constexpr int kWheelLines = 3;

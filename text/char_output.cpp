@@ -7,6 +7,10 @@
 
 namespace rk {
 
+namespace {
+constexpr uint32_t kBacklogPollMs = 10;
+}  // namespace
+
 int drawChar(const TextFont& font, EngineContext& context, int x, int y, const uint8_t* bytes,
              int count, uint32_t delay) {
   Platform& platform = *context.window;
@@ -22,12 +26,23 @@ int drawChar(const TextFont& font, EngineContext& context, int x, int y, const u
     drawTextAt(font, DrawTarget::of(context.backDc), x, y, bytes, count);
   }
   // A busy wait that keeps the window responsive; elapsed time is compared
-  // so the delay ends across the counter's wrap too.
+  // so the delay ends across the counter's wrap too. The backlog opened
+  // here holds the typing until it closes.
+  context.backlogAllowed = 1;
+  int result = 1;
   for (;;) {
-    if (!pumpMessages(platform)) return 0;
-    if (context.fastForward || context.clickRequested || platform.tickCount() - start >= delay)
-      return 1;
+    if (!pumpMessages(platform)) {
+      result = 0;
+      break;
+    }
+    if (context.backlogOpen) {
+      platform.sleep(kBacklogPollMs);
+      continue;
+    }
+    if (context.fastForward || context.clickRequested || platform.tickCount() - start >= delay) break;
   }
+  context.backlogAllowed = 0;
+  return result;
 }
 
 }  // namespace rk

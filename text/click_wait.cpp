@@ -48,8 +48,19 @@ void toggle(EngineContext& context, Layer& layer) {
 
 }  // namespace
 
-int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bool* loadApplied) {
+// The skip that Tab latched ends; Ctrl held still counts until it is let go.
+void stopLatchedSkip(EngineContext& context) {
+  context.fastForwardLatched = 0;
+  if (!context.fastForward || context.ctrlHeld) return;
+  context.fastForward = false;
+  context.window->fastForwardChanged(false);
+}
+
+int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bool* loadApplied,
+              FastForward fastForward) {
   Platform& platform = *context.window;
+  const bool fastForwardPasses = fastForward == FastForward::Passes;
+  if (!fastForwardPasses) stopLatchedSkip(context);
   const Cursor previous = platform.setCursor(context.waitCursor);
   const ClickWaitNotice notice(platform, context.pageText);
   context.clickWaitActive = 1;
@@ -65,7 +76,7 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bo
 
   while (!context.leftButtonDown && !context.clickRequested && !context.quitRequested) {
     // The player reading back through earlier pages holds the wait.
-    if (context.fastForward && !context.backlogOpen &&
+    if (fastForwardPasses && context.fastForward && !context.backlogOpen &&
         platform.tickCount() - start >= kFastForwardPageMs)
       break;
     // Auto mode's pause counts from when the player last looked away: it

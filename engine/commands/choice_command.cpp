@@ -75,6 +75,9 @@ intptr_t choiceDialogProc(void* user, const Message& message) {
       }
       break;
     case MessageType::DialogCommand:
+      // The backlog covers the choice: a press that reaches the dialog anyway
+      // is not an answer (the story would go on under the backlog).
+      if (context.backlogOpen) break;
       for (int i = 0; i < buttonCount(params); ++i) {
         if (int(message.param & 0xFFFF) == kFirstButtonId + i) {
           params.answer = kFirstButtonId + i;
@@ -125,18 +128,25 @@ int Choice(EngineContext& context, ScenarioState& state) {
                                    choiceDialogProc, &params))
     showMessage(context, kMsgDialogNotMade, kMbIconStop);
 
-  // Polls without sleeping until a button is pressed, a load is pending or the game quits.
+  // Polls without sleeping until a button is pressed, a load is pending or
+  // the game quits. The player may look back through the backlog meanwhile.
+  context.backlogAllowed = 1;
   while (params.answer == 0) {
     if (context.loadRequested) {
       // Closed without an answer before the saved file starts.
+      context.backlogAllowed = 0;
       platform.destroyButtonDialog();
       return applyLoad(context, state);
     }
     if (!pumpMessages(platform)) {
+      context.backlogAllowed = 0;
       platform.destroyButtonDialog();
       return 0;
     }
   }
+  context.backlogAllowed = 0;
+  // A reading key or wheel turn at the choice was not meant for the next page's typing.
+  context.clickRequested = 0;
   const std::string target = stringAt(state, params.optionTargets[params.answer - kFirstButtonId]);
   return jumpTo(context, state, target);
 }

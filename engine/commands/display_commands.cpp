@@ -135,7 +135,7 @@ int StaffRoll(EngineContext& context, ScenarioState& state) {
   // A load chosen in the wait wins: the first file would keep the loaded
   // flags but throw away the loaded scenario.
   bool loaded = false;
-  const int waited = clickWait(context, *state.textLayer, state, &loaded);
+  const int waited = clickWait(context, *state.textLayer, state, &loaded, FastForward::Stops);
   if (loaded) return waited;
   return jumpTo(context, state, kFirstScenario) ? 1 : 0;
 }

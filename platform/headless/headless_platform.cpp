@@ -108,8 +108,9 @@ uint32_t HeadlessPlatform::playWave(uint32_t device, WavePlay how) {
   const uint32_t error = audio_.play(device, how, elapsed_);
   traceAudio("play", piece ? piece->name : "", device, {{"loop", how != WavePlay::Wait}});
   if (error || how != WavePlay::Wait) return error;
-  // Played to its end: the clock moves by the piece's length, as a sleep would.
-  advance(piece->milliseconds);
+  // Played to its end: the clock moves by the piece's length, as a sleep
+  // would; fast-forward ends the piece at once.
+  if (!fastForward_) advance(piece->milliseconds);
   sleptSincePump_ = true;
   inPump_ = false;
   return 0;
@@ -233,7 +234,7 @@ bool HeadlessPlatform::waitHolds(WaitKind wait) const {
   return next && fits(*next, wait);
 }
 
-bool HeadlessPlatform::fits(const InputAction& action, WaitKind wait) {
+bool HeadlessPlatform::fits(const InputAction& action, WaitKind wait) const {
   switch (action.kind) {
     case InputKind::Menu:
     case InputKind::Close:
@@ -249,7 +250,7 @@ bool HeadlessPlatform::fits(const InputAction& action, WaitKind wait) {
     case InputKind::RightClick:
       return wait == WaitKind::ClickWait;
     case InputKind::Choose:
-      return wait == WaitKind::Choice;
+      return wait == WaitKind::Choice && !backlogOpen_;
     default:
       return false;  // message box answers; `sleep` is taken before
   }
@@ -305,8 +306,9 @@ bool HeadlessPlatform::apply(const InputAction& action) {
     case InputKind::PadUp:
       return applyPad(action);
     case InputKind::Wheel:
-      // Over a choice the wheel scrolls the dialog, which shows nothing here.
-      if (!dialog_.open)
+      // Over a choice taller than the window the wheel scrolls the dialog,
+      // which shows nothing here.
+      if (!dialog_.open || backlogOpen_ || dialog_.height <= kScreenHeight)
         postMessage(Message{MessageType::MouseWheel, action.value, MessageTarget::MainWindow});
       return true;
     default:
@@ -318,7 +320,7 @@ bool HeadlessPlatform::apply(const InputAction& action) {
 // backend's own; other keys go to the window procedure.
 bool HeadlessPlatform::applyKey(const InputAction& action) {
   const Key key = Key(action.value);
-  if (dialog_.open && !dialog_.answered) {
+  if (dialog_.open && !dialog_.answered && !backlogOpen_) {
     switch (action.kind == InputKind::KeyUp ? DialogKey::NotTaken : dialogKey(action.value)) {
       case DialogKey::Pressed: return false;
       case DialogKey::Taken: return true;
@@ -396,6 +398,11 @@ void HeadlessPlatform::giveDefault(WaitKind wait) {
              clickWait_.startedAt + kDefaultClickDelay);
   }
   if (wait == WaitKind::Choice && !dialog_.answered && !waitHolds(wait)) {
+    // The backlog over a choice hides it: a click on the window closes the backlog first.
+    if (backlogOpen_) {
+      if (!clickInProgress()) addClick(MessageType::LeftButtonDown, MessageType::LeftButtonUp, elapsed_);
+      return;
+    }
     if (!dialog_.buttons.empty()) pressButton(1);
     dialog_.answered = true;  // a choice without buttons waits for a load or the end
   }
@@ -509,11 +516,15 @@ void HeadlessPlatform::traceEvent(const char* event, const nlohmann::ordered_jso
   trace_.write(now(), event, fields);
 }
 
-void HeadlessPlatform::fastForwardChanged(bool on) { traceEvent("fastforward", {{"on", on}}); }
+void HeadlessPlatform::fastForwardChanged(bool on) {
+  fastForward_ = on;
+  traceEvent("fastforward", {{"on", on}});
+}
 
 void HeadlessPlatform::setClipboardText(const std::string& utf8) { traceEvent("clipboard", {{"text", utf8}}); }
 
 void HeadlessPlatform::backlogChanged(bool open, int lines) {
+  backlogOpen_ = open;
   traceEvent("backlog", {{"op", open ? "open" : "close"}, {"lines", lines}});
   // A click on the backlog only closes it: the click wait it was opened in
   // starts its default over, or a run whose input ends there would never end.

@@ -165,7 +165,7 @@ class HeadlessPlatform final : public Platform {
   void startPump();
   bool quitQueued() const;
   void serveInput(WaitKind wait);
-  static bool fits(const InputAction& action, WaitKind wait);
+  bool fits(const InputAction& action, WaitKind wait) const;
   bool apply(const InputAction& action);
   void giveDefault(WaitKind wait);
   WaitKind currentWait() const;
@@ -226,6 +226,10 @@ class HeadlessPlatform final : public Platform {
     bool answered = false;
     int focused = 0;  // the button Return or Space presses
   } dialog_;
+
+  // Player conveniences the engine reported.
+  bool fastForward_ = false;
+  bool backlogOpen_ = false;  // over a choice it hides the dialog
 
   MenuState menu_;
   Cursor cursor_ = Cursor::Arrow;

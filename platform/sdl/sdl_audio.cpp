@@ -108,6 +108,13 @@ bool SdlAudio::playing(uint32_t device) const {
   return it != pieces_.end() && Mix_Playing(it->second.channel) != 0;
 }
 
+void SdlAudio::stop(uint32_t device) {
+  auto it = pieces_.find(device);
+  if (it == pieces_.end()) return;
+  announceEnd[size_t(it->second.channel)] = 0;
+  Mix_HaltChannel(it->second.channel);
+}
+
 uint32_t SdlAudio::close(uint32_t device) {
   auto it = pieces_.find(device);
   if (it == pieces_.end()) return kWaveErrBadDevice;

@@ -33,6 +33,8 @@ class SdlAudio {
   bool playing(uint32_t device) const;
   // Every piece plays at this level, 0 (silent) to 10.
   void setVolume(int level);
+  // Ends the piece where it is, with no notification; it stays open.
+  void stop(uint32_t device);
 
   // True when event tells of the end of a notified play, with its device.
   bool endOf(const SDL_Event& event, uint32_t& device) const;

@@ -10,6 +10,7 @@
 #include "platform/sdl/input_wait.hpp"
 #include "platform/window_ui/pictures.hpp"
 #include "platform/sdl/user_folders.hpp"
+#include "platform/sdl/window_manager.hpp"
 #include "platform/sdl/window_settings.hpp"
 
 namespace rk {
@@ -22,6 +23,9 @@ constexpr int kDecorationHeight = 40;
 constexpr int kVideoTries = 5;
 // A window manager sends many sizes while the player drags; the snap waits for the last.
 constexpr uint64_t kResizeSettleMs = 300;
+// Screens this size or smaller (handheld PCs) start full screen.
+constexpr int kHandheldWidth = 1280;
+constexpr int kHandheldHeight = 800;
 
 SDL_Surface* surfaceOf(desktop::Picture& picture) {
   return SDL_CreateRGBSurfaceWithFormatFrom(picture.argb.data(), picture.width, picture.height, 32,
@@ -37,10 +41,16 @@ bool gpuRequested() {
   return gpu && *gpu && std::string(gpu) != "0";
 }
 
-// RINKADEN_SCALE: a whole scale, or 0 (the largest that fits) when unset, 0 or unreadable.
+bool fitRequested() {
+  const char* text = std::getenv("RINKADEN_SCALE");
+  return text && std::string(text) == "fit";
+}
+
+// RINKADEN_SCALE: a whole scale, or 0 (the largest that fits) when unset, 0,
+// "fit" (the largest size, not only whole scales) or unreadable.
 int requestedScale() {
   const char* text = std::getenv("RINKADEN_SCALE");
-  if (!text || !*text) return 0;
+  if (!text || !*text || fitRequested()) return 0;
   char* end = nullptr;
   const long scale = std::strtol(text, &end, 10);
   if (*end != '\0' || scale < 0) {
@@ -83,6 +93,27 @@ WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, 
   placement.x = (screenWidth - pictureWidth * placement.scale) / 2;
   placement.y = (screenHeight - pictureHeight * placement.scale) / 2;
   return placement;
+}
+
+PresentedArea presentedArea(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight, bool fillWanted,
+                            bool fitAlways) {
+  PresentedArea area;
+  area.scale = std::max(1, std::min(outputWidth / pictureWidth, outputHeight / pictureHeight));
+  area.width = pictureWidth * area.scale;
+  area.height = pictureHeight * area.scale;
+  const double fit = std::min(double(outputWidth) / pictureWidth, double(outputHeight) / pictureHeight);
+  const int fitWidth = std::min(outputWidth, int(std::lround(pictureWidth * fit)));
+  const int fitHeight = std::min(outputHeight, int(std::lround(pictureHeight * fit)));
+  const bool muchUnused = (outputHeight - area.height) * 4 > outputHeight;
+  if ((fitAlways || (fillWanted && muchUnused)) && fitWidth >= pictureWidth && fitHeight >= pictureHeight &&
+      (fitWidth != area.width || fitHeight != area.height)) {
+    area.width = fitWidth;
+    area.height = fitHeight;
+    area.fitted = true;
+  }
+  area.x = (outputWidth - area.width) / 2;
+  area.y = (outputHeight - area.height) / 2;
+  return area;
 }
 
 int nearestScale(int width, int height, int pictureWidth, int pictureHeight, int largest) {
@@ -136,6 +167,7 @@ bool SdlDisplay::open(const std::string& title) {
   if (!warning.empty()) std::fprintf(stderr, "rinkaden: %s; using the defaults\n", warning.c_str());
   const char* scaleVariable = std::getenv("RINKADEN_SCALE");
   const bool scaleFromEnvironment = scaleVariable && *scaleVariable;
+  fitAlways_ = fitRequested();
   const int requested = scaleFromEnvironment ? requestedScale() : remembered ? remembered->scale : 0;
   placement_ = placeWindow(mode.w, mode.h, usable.w, usable.h, pictureWidth_, pictureHeight_, requested);
   if (placement_.refused) {
@@ -148,21 +180,26 @@ bool SdlDisplay::open(const std::string& title) {
 
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (!placement_.borderless) flags |= SDL_WINDOW_RESIZABLE;
-  if (remembered && remembered->fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int x = int(SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex)), y = x;
   if (placement_.borderless) {
     flags |= SDL_WINDOW_BORDERLESS;
     x = bounds.x + placement_.x;
     y = bounds.y + placement_.y;
   }
-  window_ = SDL_CreateWindow(title.c_str(), x, y, pictureWidth_ * placement_.scale,
-                             pictureHeight_ * placement_.scale, flags);
+  int width = pictureWidth_ * placement_.scale, height = pictureHeight_ * placement_.scale;
+  if (fitAlways_) fittedWindowSize(width, height);
+  window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
   if (!window_) {
     reportFailure("no window");
     close();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, pictureWidth_, pictureHeight_);
+  // Full screen goes through the same way as F11, so it works without a window manager too.
+  // A handheld's small screen starts full screen, as its games do, until the player chooses.
+  const bool handheld = mode.w <= kHandheldWidth && mode.h <= kHandheldHeight;
+  // It happens once the window is shown: a hidden window keeps where it was asked to map.
+  startFullScreen_ = remembered ? remembered->fullScreen : handheld && !scaleFromEnvironment;
   if (gpu ? !openRenderer() : !SDL_GetWindowSurface(window_)) {
     reportFailure(gpu ? "no renderer" : "no window surface");
     close();
@@ -211,6 +248,11 @@ bool SdlDisplay::openRenderer() {
 void SdlDisplay::close() {
   if (shownSurface_) SDL_FreeSurface(shownSurface_);
   shownSurface_ = nullptr;
+  if (fittedSurface_) SDL_FreeSurface(fittedSurface_);
+  fittedSurface_ = nullptr;
+  if (fittedTexture_) SDL_DestroyTexture(fittedTexture_);
+  fittedTexture_ = nullptr;
+  scaler_.reset();
   windowSurface_ = nullptr;  // the window's own: it goes with the window
   if (wait_) SDL_FreeCursor(wait_);
   if (arrow_) SDL_FreeCursor(arrow_);
@@ -228,6 +270,10 @@ void SdlDisplay::close() {
 
 void SdlDisplay::show() {
   SDL_ShowWindow(window_);
+  if (startFullScreen_) {
+    startFullScreen_ = false;
+    setFullScreen(true);
+  }
   SDL_RaiseWindow(window_);
 }
 
@@ -241,11 +287,27 @@ void SdlDisplay::raise() {
   SDL_RaiseWindow(window_);
 }
 
-SdlDisplay::Viewport SdlDisplay::viewport() const {
+PresentedArea SdlDisplay::viewport() const {
   int width = 0, height = 0;
   outputSize(width, height);
-  const int scale = std::max(1, std::min(width / pictureWidth_, height / pictureHeight_));
-  return Viewport{(width - pictureWidth_ * scale) / 2, (height - pictureHeight_ * scale) / 2, scale};
+  // Full screen and a maximised window fill the screen; a window the player
+  // sized keeps whole scales unless it was snapped to the fitted size.
+  const bool fill = fullScreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+  return presentedArea(width, height, pictureWidth_, pictureHeight_, fill, fitAlways_ || windowFitted_);
+}
+
+const uint32_t* SdlDisplay::fittedPicture(const PresentedArea& view, const uint32_t* pixels,
+                                          const desktop::Rect& changed, desktop::Rect& area) {
+  if (!scaler_ || scaler_->targetWidth() != view.width || scaler_->targetHeight() != view.height) {
+    scaler_ = std::make_unique<desktop::SharpScaler>(pictureWidth_, pictureHeight_, view.width, view.height);
+    fitted_.assign(size_t(view.width) * size_t(view.height), 0);
+    if (fittedSurface_) SDL_FreeSurface(fittedSurface_);
+    fittedSurface_ = nullptr;
+    if (fittedTexture_) SDL_DestroyTexture(fittedTexture_);
+    fittedTexture_ = nullptr;
+  }
+  area = scaler_->scale(pixels, changed, fitted_.data(), view.width);
+  return fitted_.data();
 }
 
 void SdlDisplay::present(const uint32_t* pixels) {
@@ -257,12 +319,24 @@ void SdlDisplay::present(const uint32_t* pixels) {
 }
 
 void SdlDisplay::presentThroughRenderer(const uint32_t* pixels) {
-  SDL_UpdateTexture(texture_, nullptr, pixels, pictureWidth_ * 4);
-  const Viewport view = viewport();
-  const SDL_Rect target{view.x, view.y, pictureWidth_ * view.scale, pictureHeight_ * view.scale};
+  const PresentedArea view = viewport();
+  SDL_Texture* texture = texture_;
+  if (view.fitted) {
+    desktop::Rect area;
+    const uint32_t* fitted = fittedPicture(view, pixels, desktop::Rect{0, 0, pictureWidth_, pictureHeight_}, area);
+    if (!fittedTexture_)
+      fittedTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, view.width,
+                                         view.height);
+    if (fittedTexture_) {
+      SDL_UpdateTexture(fittedTexture_, nullptr, fitted, view.width * 4);
+      texture = fittedTexture_;
+    }
+  }
+  if (texture == texture_) SDL_UpdateTexture(texture_, nullptr, pixels, pictureWidth_ * 4);
+  const SDL_Rect target{view.x, view.y, view.width, view.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderCopy(renderer_, texture, nullptr, &target);
   SDL_RenderPresent(renderer_);
 }
 
@@ -285,10 +359,23 @@ void SdlDisplay::presentThroughSurface(const uint32_t* pixels) {
     changes = desktop::takeChanges(pixels, shown_.data(), pictureWidth_, pictureHeight_);
     if (changes.empty()) return;
   }
-  const Viewport view = viewport();
+  const PresentedArea view = viewport();
   std::vector<SDL_Rect> targets;
   targets.reserve(changes.size());
   for (const desktop::Rect& change : changes) {
+    if (view.fitted) {
+      desktop::Rect area;
+      const uint32_t* fitted = fittedPicture(view, shown_.data(), change, area);
+      if (!fittedSurface_)
+        fittedSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(fitted), view.width, view.height,
+                                                            32, view.width * 4, SDL_PIXELFORMAT_RGB888);
+      if (!fittedSurface_) continue;
+      SDL_Rect from{area.x, area.y, area.width, area.height};
+      SDL_Rect to{view.x + area.x, view.y + area.y, area.width, area.height};
+      targets.push_back(to);
+      SDL_BlitSurface(fittedSurface_, &from, surface, &to);
+      continue;
+    }
     SDL_Rect from{change.x, change.y, change.width, change.height};
     SDL_Rect to{view.x + change.x * view.scale, view.y + change.y * view.scale, change.width * view.scale,
                 change.height * view.scale};
@@ -306,31 +393,77 @@ void SdlDisplay::presentThroughSurface(const uint32_t* pixels) {
   }
 }
 
+bool SdlDisplay::fullScreen() const {
+  return bareFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlDisplay::setFullScreen(bool on) {
+  if (on == fullScreen()) return;
+  if (bareFullScreen_) {
+    // Back to the window, at the window's own scale, where it was.
+    bareFullScreen_ = false;
+    if (!placement_.borderless) SDL_SetWindowBordered(window_, SDL_TRUE);
+    int width = pictureWidth_ * scale_, height = pictureHeight_ * scale_;
+    if (fitAlways_ || windowFitted_) fittedWindowSize(width, height);
+    SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  } else if (!on) {
+    SDL_SetWindowFullscreen(window_, 0);
+  } else if (desktop::windowManagerRunning(window_)) {
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    // Nobody would resize the window for full screen: it takes the screen itself.
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    bareFullScreen_ = true;
+  }
+  invalidate();
+}
+
 void SdlDisplay::toggleFullScreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  setFullScreen(!fullScreen());
   snapDueAt_ = 0;  // the sizes that follow are full screen's, not the player's
   remember();
 }
 
 void SdlDisplay::resized() {
-  const Uint32 flags = SDL_GetWindowFlags(window_);
-  if (flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+  if (fullScreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
   snapDueAt_ = SDL_GetTicks64() + kResizeSettleMs;
 }
 
 void SdlDisplay::snapWhenDue() {
   if (snapDueAt_ == 0 || SDL_GetTicks64() < snapDueAt_) return;
   snapDueAt_ = 0;
-  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) return;
+  if (fullScreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   const int scale = nearestScale(width, height, pictureWidth_, pictureHeight_, largestScale());
-  if (width != pictureWidth_ * scale || height != pictureHeight_ * scale)
-    SDL_SetWindowSize(window_, pictureWidth_ * scale, pictureHeight_ * scale);
-  if (scale == scale_) return;
+  // The fitted size when it is nearer than the nearest whole scale (or always, when asked for).
+  int fitWidth = pictureWidth_ * scale, fitHeight = pictureHeight_ * scale;
+  fittedWindowSize(fitWidth, fitHeight);
+  const int wholeDistance = std::abs(width - pictureWidth_ * scale) + std::abs(height - pictureHeight_ * scale);
+  const int fitDistance = std::abs(width - fitWidth) + std::abs(height - fitHeight);
+  windowFitted_ = fitAlways_ || (fitDistance < wholeDistance && fitHeight > pictureHeight_ * scale);
+  const int snapWidth = windowFitted_ ? fitWidth : pictureWidth_ * scale;
+  const int snapHeight = windowFitted_ ? fitHeight : pictureHeight_ * scale;
+  if (width != snapWidth || height != snapHeight) SDL_SetWindowSize(window_, snapWidth, snapHeight);
+  if (windowFitted_ || scale == scale_) return;
   scale_ = scale;
   remember();
+}
+
+void SdlDisplay::fittedWindowSize(int& width, int& height) const {
+  const int displayIndex = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : pointerDisplay();
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return;
+  const PresentedArea area = presentedArea(usable.w - kDecorationWidth, usable.h - kDecorationHeight, pictureWidth_,
+                                           pictureHeight_, true, true);
+  width = area.width;
+  height = area.height;
 }
 
 int SdlDisplay::largestScale() const {
@@ -343,7 +476,7 @@ int SdlDisplay::largestScale() const {
 }
 
 void SdlDisplay::remember() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool full = fullScreen();
   std::string error;
   const auto shape = [&](desktop::WindowSettings& settings) {
     settings.scale = scale_;
@@ -360,9 +493,9 @@ bool SdlDisplay::toPicture(int windowX, int windowY, int& x, int& y) const {
   // High-density displays render more pixels than the window has points.
   const int outputX = windowWidth > 0 ? windowX * outputWidth / windowWidth : windowX;
   const int outputY = windowHeight > 0 ? windowY * outputHeight / windowHeight : windowY;
-  const Viewport view = viewport();
-  x = floorDivide(outputX - view.x, view.scale);
-  y = floorDivide(outputY - view.y, view.scale);
+  const PresentedArea view = viewport();
+  x = floorDivide((outputX - view.x) * pictureWidth_, view.width);
+  y = floorDivide((outputY - view.y) * pictureHeight_, view.height);
   return x >= 0 && y >= 0 && x < pictureWidth_ && y < pictureHeight_;
 }
 

@@ -8,8 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/window_ui/sharp_scaler.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -30,6 +33,18 @@ struct WindowPlacement {
 // requestedScale: 0 for the largest that fits, else that scale if it fits.
 WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, int usableHeight, int pictureWidth,
                             int pictureHeight, int requestedScale);
+
+// The picture's size and place in an output of outputWidth x outputHeight:
+// the largest whole scale, or, when filling is wanted and that scale leaves
+// more than a quarter of the height unused (or always, with fitAlways), the
+// largest size that keeps the picture's shape.
+struct PresentedArea {
+  int x = 0, y = 0, width = 0, height = 0;
+  int scale = 1;        // the whole factor below the size
+  bool fitted = false;  // the size is not a whole multiple: drawn through SharpScaler
+};
+PresentedArea presentedArea(int outputWidth, int outputHeight, int pictureWidth, int pictureHeight, bool fillWanted,
+                            bool fitAlways);
 
 // The whole scale nearest to a window of width x height, from 1 to largest.
 int nearestScale(int width, int height, int pictureWidth, int pictureHeight, int largest);
@@ -56,6 +71,7 @@ class SdlDisplay {
   void invalidate() { wholeDue_ = true; }
   bool usesRenderer() const { return renderer_ != nullptr; }
   void toggleFullScreen();
+  bool fullScreen() const;
   // The player resized the window; once the resizing has stopped it snaps to a whole scale.
   void resized();
   void snapWhenDue();
@@ -74,22 +90,36 @@ class SdlDisplay {
   const WindowPlacement& placement() const { return placement_; }
 
  private:
-  struct Viewport {
-    int x, y, scale;
-  };
-  Viewport viewport() const;
+  PresentedArea viewport() const;
   void outputSize(int& width, int& height) const;
   bool openRenderer();
   void presentThroughRenderer(const uint32_t* pixels);
   void presentThroughSurface(const uint32_t* pixels);
   void close();
+  // Through the window manager, or without one by making the window the screen's size.
+  void setFullScreen(bool on);
   // The largest whole scale that fits the display the window is on.
   int largestScale() const;
+  // The largest window, picture's shape kept, that fits the usable area of that display.
+  void fittedWindowSize(int& width, int& height) const;
   // Writes the scale and full-screen state for the next run; a failure is only reported.
   void remember();
 
+  // Presents pixels fitted to view: the scaler and its picture follow the size.
+  const uint32_t* fittedPicture(const PresentedArea& view, const uint32_t* pixels, const desktop::Rect& changed,
+                                desktop::Rect& area);
+
   int pictureWidth_;
   int pictureHeight_;
+  bool fitAlways_ = false;  // RINKADEN_SCALE=fit
+  bool bareFullScreen_ = false;  // full screen made without a window manager
+  bool startFullScreen_ = false;  // remembered, or a small screen: full screen once shown
+  int windowedX_ = 0, windowedY_ = 0;  // where the window was before that
+  bool windowFitted_ = false;  // a window the player sized nearer the fitted size than a whole scale
+  std::unique_ptr<desktop::SharpScaler> scaler_;
+  std::vector<uint32_t> fitted_;  // the fitted picture, scaler_'s size
+  SDL_Surface* fittedSurface_ = nullptr;
+  SDL_Texture* fittedTexture_ = nullptr;
   WindowPlacement placement_;
   int scale_ = 1;               // the window's scale when not full screen
   uint64_t snapDueAt_ = 0;      // when a resize is over; 0 when none is going on

@@ -172,12 +172,17 @@ uint32_t SdlPlatform::closeWave(uint32_t device) { return audio_.close(device); 
 
 // A sound played to its end holds the engine: the window keeps its picture
 // (repainted when the desktop asks) and input waits in SDL's queue until the
-// sound has ended.
+// sound has ended. Fast-forward (or Ctrl held now) ends it at once.
 void SdlPlatform::waitForPieceEnd(uint32_t device) {
   constexpr uint32_t kPollMs = 2;
   if (display_) presentNow();
   while (audio_.playing(device)) {
     SDL_PumpEvents();
+    if (fastForward_ || (SDL_GetModState() & KMOD_CTRL)) {
+      audio_.stop(device);
+      break;
+    }
+    if (display_) updateOverlays();
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
       handleWindowEvent(event);
@@ -203,6 +208,7 @@ void SdlPlatform::takeScreenshot() {
     return;
   }
   showTitleForAMoment(gameTitle() + " - " + result.file);
+  showNotice(result.file);
 }
 
 // Player conveniences ---------------------------------------------------------
@@ -247,6 +253,7 @@ bool SdlPlatform::pollInput() {
   }
   // A later copy asks through the lock to raise the window; a look now and then is enough.
   display_->snapWhenDue();
+  updateOverlays();
   const uint64_t now = SDL_GetTicks64();
   if (titleRestoreAt_ != 0 && now >= titleRestoreAt_) {
     titleRestoreAt_ = 0;

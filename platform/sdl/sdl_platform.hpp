@@ -49,6 +49,7 @@ class SdlPlatform final : public WindowUiPlatform {
   void autoModeChanged(bool on) override;
   int musicVolume() override { return musicVolume_; }
   void setMusicVolume(int level) override;
+  void fastForwardChanged(bool on) override { fastForward_ = on; }
 
  private:
   uint64_t microsecondsNow() const override;
@@ -75,6 +76,7 @@ class SdlPlatform final : public WindowUiPlatform {
   Gamepads pads_;
   bool autoMode_ = false;
   int musicVolume_ = kMaxMusicVolume;
+  bool fastForward_ = false;
 
   uint64_t lastRaiseCheck_ = 0;  // milliseconds
   uint64_t titleRestoreAt_ = 0;  // milliseconds; 0 while the title is the game's own

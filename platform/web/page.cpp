@@ -18,6 +18,7 @@ void rk_page_stop_sound(int sound);
 void rk_page_free_sound(int sound);
 void rk_page_set_volume(int level);
 int rk_page_remembered_volume();
+int rk_page_marker_wanted();
 int rk_page_next_story(char* folder, int folderSize, char* saves, int savesSize);
 }
 
@@ -67,5 +68,6 @@ void stopSound(int sound) { rk_page_stop_sound(sound); }
 void freeSound(int sound) { rk_page_free_sound(sound); }
 void setVolume(int level) { rk_page_set_volume(level); }
 int rememberedVolume() { return rk_page_remembered_volume(); }
+bool pageEndMarkerWanted() { return rk_page_marker_wanted() != 0; }
 
 }  // namespace rk::web

@@ -69,4 +69,8 @@ void freeSound(int sound);
 void setVolume(int level);
 int rememberedVolume();
 
+// False when the page's address asks for no page-end mark (marker=0), as
+// RINKADEN_MARKER=0 does on the desktop.
+bool pageEndMarkerWanted();
+
 }  // namespace rk::web

@@ -44,6 +44,9 @@ mergeInto(LibraryManager.library, {
   rk_page_remembered_volume: function () {
     return rinkadenPage.rememberedVolume();
   },
+  rk_page_marker_wanted: function () {
+    return new URLSearchParams(location.search).get('marker') === '0' ? 0 : 1;
+  },
   rk_page_stop_sound: function (sound) {
     rinkadenPage.stopSound(sound);
   },

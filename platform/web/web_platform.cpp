@@ -1,5 +1,6 @@
 #include "platform/web/web_platform.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -97,6 +98,7 @@ WebPlatform::WebPlatform(std::unique_ptr<SettingsStore> store, SaveImporter impo
       store_(std::move(store)),
       importer_(std::move(importer)) {
   refreshMicroseconds_ = kRefreshMicroseconds;
+  pageEndMarkerWanted_ = web::pageEndMarkerWanted();
 }
 
 // Clock ---------------------------------------------------------------------
@@ -111,7 +113,9 @@ void WebPlatform::sleepInClickWait(uint32_t milliseconds) {
   // input, and input comes to the wait as soon as the page has it.
   if (!fastForward_ && queue_.empty() && !needsPresent_ && milliseconds < kIdleClickWaitMs) {
     idlePolls_ = 0;
-    if (!pollInput()) web::waitForInput(kIdleClickWaitMs);
+    // The page-end mark's blink or a notice's end wakes it too.
+    if (!pollInput()) web::waitForInput(std::min(kIdleClickWaitMs, millisecondsUntilOverlayChange()));
+    updateOverlays();
     return;
   }
   sleep(milliseconds);
@@ -305,6 +309,7 @@ void WebPlatform::setMusicVolume(int level) {
 }
 
 void WebPlatform::backlogChanged(bool open, int lines) {
+  WindowUiPlatform::backlogChanged(open, lines);
   web::event("backlog", web::JsonFields().text("op", open ? "open" : "close").number("lines", lines).json());
 }
 
@@ -335,6 +340,7 @@ bool WebPlatform::pollInput() {
     handleInput(input);
     any = true;
   }
+  updateOverlays();
   return any;
 }
 

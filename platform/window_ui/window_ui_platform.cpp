@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
+#include "platform/cp932_text.hpp"
 #include "platform/keys.hpp"
 #include "platform/pad_buttons.hpp"
 #include "platform/window_ui/ui_texts.hpp"
@@ -343,7 +345,7 @@ void WindowUiPlatform::padButton(PadButton button, bool down) {
     if (menu_.active()) runMenuLoop();
     return;
   }
-  if (dialog_ && (uiKey || button == PadButton::B)) {
+  if (dialogTakesInput() && (uiKey || button == PadButton::B)) {
     // B has nothing to cancel in the choice dialog: a choice must be made.
     if (down && uiKey && *uiKey != desktop::UiKey::Escape) {
       if (const auto pressed = dialog_->key(*uiKey)) post(MessageType::DialogCommand, *pressed, MessageTarget::Dialog);
@@ -413,7 +415,7 @@ void WindowUiPlatform::keyDown(const KeyStroke& stroke) {
     uiChanged();
     return;
   }
-  if (dialog_ && !alt) {
+  if (dialogTakesInput() && !alt) {
     // The choice dialog takes the arrows, Enter, Space and the digits: any
     // button can be pressed from the keyboard.
     std::optional<uint32_t> pressed;
@@ -459,7 +461,7 @@ void WindowUiPlatform::focusLost() {
 void WindowUiPlatform::wheel(int notches) {
   // The wheel scrolls a choice dialog taller than the window.
   if (!boxes_.empty() || menu_.active()) return;
-  if (dialog_) {
+  if (dialogTakesInput() && dialogScrolls()) {
     if (dialog_->scroll(-notches)) uiChanged();
     return;
   }
@@ -496,7 +498,7 @@ void WindowUiPlatform::mouseForWindow(PointerAction action, bool inClient) {
 }
 
 void WindowUiPlatform::mouseNormal(PointerAction action, int x, int y, bool inClient) {
-  if (dialog_ && (dialog_->capturing() || dialog_->bounds().contains(x, y))) {
+  if (dialogTakesInput() && (dialog_->capturing() || dialog_->bounds().contains(x, y))) {
     // Everything over the dialog is the dialog's, and a held button keeps the mouse.
     if (action == PointerAction::LeftDown) dialog_->pointerDown(x, y);
     if (action == PointerAction::Move) dialog_->pointerMove(x, y);
@@ -544,7 +546,7 @@ void WindowUiPlatform::mouseForBox(PointerAction action, int x, int y, bool inCl
 }
 
 void WindowUiPlatform::updatePointer(int x, int y, bool inPicture) {
-  const bool overDialog = dialog_ && dialog_->bounds().contains(x, y);
+  const bool overDialog = dialogTakesInput() && dialog_->bounds().contains(x, y);
   const bool inClient =
       inPicture && y >= desktop::MenuBar::kHeight && boxes_.empty() && !menu_.active() && !overDialog;
   // Over the menu, the boxes and the dialog the pointer is always the arrow.
@@ -583,9 +585,59 @@ void WindowUiPlatform::compose() {
   desktop::Canvas canvas(RgbView{picture_.data(), kPictureWidth, kPictureHeight});
   menu_.drawBar(canvas);
   std::copy(frame_.begin(), frame_.end(), picture_.begin() + ptrdiff_t(kPictureWidth) * desktop::MenuBar::kHeight);
-  if (dialog_) dialog_->draw(canvas);
+  const uint64_t now = millisecondsNow();
+  markerLit_ = marker_.lit(now) && !backlogOpen_;
+  if (markerLit_) marker_.draw(canvas, desktop::MenuBar::kHeight, now);
+  if (dialog_ && !backlogOpen_) dialog_->draw(canvas);
   menu_.drawPopups(canvas);
   for (const auto& box : boxes_) box->draw(canvas);
+  notice_.draw(canvas, kPictureWidth, desktop::MenuBar::kHeight, now);
+}
+
+// Overlays ------------------------------------------------------------------
+
+void WindowUiPlatform::clickWaitBegan(const ClickWaitPage& page) {
+  const char* setting = std::getenv("RINKADEN_MARKER");
+  const bool turnedOff = !pageEndMarkerWanted_ || (setting && std::string(setting) == "0");
+  if (turnedOff || !page.hasText) return;
+  marker_.show(page.endX, page.endY, page.lineHeight, millisecondsNow());
+  uiChanged();
+}
+
+void WindowUiPlatform::clickWaitEnded() {
+  if (!marker_.shown()) return;
+  marker_.hide();
+  uiChanged();
+}
+
+void WindowUiPlatform::showNotice(const std::string& utf8) {
+  notice_.show(cp932FromUtf8(utf8), millisecondsNow());
+  uiChanged();
+}
+
+void WindowUiPlatform::backlogChanged(bool open, int) {
+  // The backlog covers the page and the choice dialog; both come back as they were.
+  backlogOpen_ = open;
+  uiChanged();
+}
+
+bool WindowUiPlatform::dialogScrolls() const {
+  const desktop::Rect shown = dialog_->bounds();
+  return dialog_->scrolled() > 0 || shown.y < 0 || shown.bottom() > kPictureHeight;
+}
+
+uint32_t WindowUiPlatform::millisecondsUntilOverlayChange() const {
+  const uint64_t now = millisecondsNow();
+  uint64_t wait = UINT32_MAX;
+  if (marker_.shown() && !backlogOpen_) wait = marker_.millisecondsUntilBlink(now);
+  if (notice_.shown(now)) wait = std::min(wait, notice_.millisecondsLeft(now));
+  return uint32_t(wait);
+}
+
+void WindowUiPlatform::updateOverlays() {
+  const uint64_t now = millisecondsNow();
+  if (marker_.shown() && (marker_.lit(now) && !backlogOpen_) != markerLit_) uiChanged();
+  if (notice_.expire(now)) uiChanged();
 }
 
 }  // namespace rk

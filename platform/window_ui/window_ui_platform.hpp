@@ -17,6 +17,8 @@
 #include "platform/window_ui/button_dialog_view.hpp"
 #include "platform/window_ui/menu_bar.hpp"
 #include "platform/window_ui/message_box_view.hpp"
+#include "platform/window_ui/notice_view.hpp"
+#include "platform/window_ui/page_end_marker.hpp"
 #include "platform/window_ui/ui_keys.hpp"
 
 namespace rk {
@@ -52,6 +54,13 @@ class WindowUiPlatform : public Platform {
   void destroyButtonDialog() override;
 
   void closeHelp(const char* file) override;
+
+  // Drawn over the engine's picture, never into it: the mark at the end of a
+  // finished page, short notices, and the backlog hiding the choice dialog.
+  void clickWaitBegan(const ClickWaitPage& page) override;
+  void clickWaitEnded() override;
+  void showNotice(const std::string& utf8) override;
+  void backlogChanged(bool open, int lines) override;
 
   // For tests and measurements: what the window shows (menu bar on top),
   // as last composed, and how many times it was presented.
@@ -107,6 +116,14 @@ class WindowUiPlatform : public Platform {
   void updatePointer(int x, int y, bool inPicture);
 
   void uiChanged() { needsPresent_ = true; }
+  // The marker's blinking and the notice's end need a new picture in time.
+  void updateOverlays();
+  // How long the overlays stay as drawn (UINT32_MAX: until something else changes).
+  uint32_t millisecondsUntilOverlayChange() const;
+  // The backlog over a choice hides the dialog: keys, wheel and mouse go to the window.
+  bool dialogTakesInput() const { return dialog_ && !backlogOpen_; }
+  // A dialog that fits the window leaves the wheel to the window (the backlog).
+  bool dialogScrolls() const;
   void presentIfDue();
   void presentNow();
   uint32_t millisecondsUntilPresent() const;
@@ -124,6 +141,8 @@ class WindowUiPlatform : public Platform {
 
   Cursor cursor_ = Cursor::Arrow;
   bool needsPresent_ = true;
+  // The page-end mark; RINKADEN_MARKER=0 also turns it off.
+  bool pageEndMarkerWanted_ = true;
   uint64_t refreshMicroseconds_ = 16666;
   int idlePolls_ = 0;
   // A mouse button message reached the window procedure since the last sleep.
@@ -141,6 +160,10 @@ class WindowUiPlatform : public Platform {
   DialogProc dialogProc_ = nullptr;
   void* dialogUser_ = nullptr;
   desktop::MessageBoxView* helpBox_ = nullptr;
+  desktop::PageEndMarker marker_;
+  desktop::NoticeView notice_;
+  bool markerLit_ = false;  // as last composed
+  bool backlogOpen_ = false;
 
   bool altAlone_ = false;  // Alt is down and nothing else happened since
   // The release that must wait for the next pump step, if any.

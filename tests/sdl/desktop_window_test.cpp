@@ -22,6 +22,7 @@
 #include "tests/sdl/close_box.hpp"
 #include "tests/sdl/game_process.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tools/common/wav_writer.hpp"
 
 namespace rk {
 namespace {
@@ -404,6 +405,101 @@ TEST_F(DesktopWindow, AClickCutsShortOnlyTheSleepOfAClickWait) {
     platform_->postMessage(Message{MessageType::LeftButtonUp, 0, MessageTarget::MainWindow});
     pumpOnce();
   }
+}
+
+// Pixels of a colour in a rectangle of the client area, as the window shows it.
+int pixelsOf(const std::vector<uint32_t>& shown, int left, int top, int right, int bottom, uint32_t rgb) {
+  int count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      count += shown[size_t(y + desktop::MenuBar::kHeight) * size_t(SdlPlatform::kPictureWidth) + size_t(x)] == rgb;
+  return count;
+}
+
+TEST_F(DesktopWindow, AFinishedPageShowsABlinkingMarkUntilTheWaitEnds) {
+  uint32_t* pixels = platform_->windowPixels();
+  std::fill(pixels, pixels + kScreenWidth * kScreenHeight, 0x000080u);
+  platform_->windowChanged();
+  ClickWaitPage page;
+  page.hasText = true;
+  page.endX = 200;
+  page.endY = 300;
+  // The mark's white, just right of the last character on its line.
+  const auto markShown = [&] { return pixelsOf(platform_->shownPicture(), 200, 300, 216, 316, 0xFFFFFF) > 0; };
+  const auto nothingElse = [&] {
+    return pixelsOf(platform_->shownPicture(), 0, 0, kScreenWidth, kScreenHeight, 0x000080) ==
+           kScreenWidth * kScreenHeight - pixelsOf(platform_->shownPicture(), 200, 300, 216, 316, 0xFFFFFF) -
+               pixelsOf(platform_->shownPicture(), 200, 300, 216, 316, 0x000000);
+  };
+  platform_->clickWaitBegan(page);
+  EXPECT_TRUE(pumpUntil(markShown, 300ms));
+  EXPECT_TRUE(nothingElse());
+  EXPECT_TRUE(std::all_of(pixels, pixels + kScreenWidth * kScreenHeight, [](uint32_t p) { return p == 0x000080u; }))
+      << "the engine's frame holds no mark";
+  EXPECT_TRUE(pumpUntil([&] { return !markShown(); }, 1500ms)) << "it blinks";
+  EXPECT_TRUE(pumpUntil(markShown, 1500ms));
+  platform_->clickWaitEnded();
+  pumpFor(100ms);
+  EXPECT_FALSE(markShown());
+
+  // No text on the page, or the player turned it off: no mark.
+  page.hasText = false;
+  platform_->clickWaitBegan(page);
+  pumpFor(200ms);
+  EXPECT_FALSE(markShown());
+  platform_->clickWaitEnded();
+  page.hasText = true;
+  setenv("RINKADEN_MARKER", "0", 1);
+  platform_->clickWaitBegan(page);
+  pumpFor(200ms);
+  unsetenv("RINKADEN_MARKER");
+  EXPECT_FALSE(markShown());
+  platform_->clickWaitEnded();
+}
+
+TEST_F(DesktopWindow, ANoticeShowsInTheCornerForTwoSeconds) {
+  uint32_t* pixels = platform_->windowPixels();
+  std::fill(pixels, pixels + kScreenWidth * kScreenHeight, 0x000080u);
+  platform_->windowChanged();
+  const auto noticeText = [&] { return pixelsOf(platform_->shownPicture(), 320, 0, kScreenWidth, 40, 0xFFFFFF); };
+  const auto start = std::chrono::steady_clock::now();
+  platform_->showNotice("Volume 7");
+  ASSERT_TRUE(pumpUntil([&] { return noticeText() > 0; }, 300ms));
+  EXPECT_EQ(pixelsOf(platform_->shownPicture(), 0, 40, kScreenWidth, kScreenHeight, 0x000080),
+            kScreenWidth * (kScreenHeight - 40));
+  EXPECT_TRUE(pumpUntil([&] { return noticeText() == 0; }, 3000ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 1900ms);
+}
+
+TEST_F(DesktopWindow, AScreenshotIsNamedInANotice) {
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  test::TempDir dir;
+  setenv("HOME", dir.path().c_str(), 1);
+  xdotoolLater("key F12", 0.1);
+  const bool shown = pumpUntil([&] { return pixelsOf(platform_->shownPicture(), 320, 0, kScreenWidth, 40, 0xFFFFFF) > 0; });
+  setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(DesktopWindow, FastForwardEndsASoundThatHoldsTheEngineAtOnce) {
+  test::TempDir dir;
+  dir.write("bell.wav", tools::writeWavPcm(tools::makeTone(3 * 8000, 1, 8000, 440), 1, 8000, 16));
+  // Story files are found from the working folder, as the game runs in its story's.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  uint32_t device = 0;
+  const uint32_t opened = platform_->openWave("bell.wav", device);
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(opened, 0u);
+  platform_->fastForwardChanged(true);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(platform_->playWave(device, WavePlay::Wait), 0u);
+  // The three-second piece ends at once; it stays open and plays again as usual.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+  platform_->fastForwardChanged(false);
+  EXPECT_EQ(platform_->playWave(device, WavePlay::Notify), 0u);
+  EXPECT_EQ(platform_->closeWave(device), 0u);
 }
 
 }  // namespace

@@ -84,13 +84,16 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     RunningGame game(story, environment);
     ASSERT_TRUE(game.shown());
     windowed = windowSize();
-    // Dragged larger: on this 1024 x 768 screen only scale 1 fits, so it ends at
-    // scale 1 and nothing is written. (Without a window manager SDL puts the
+    // Dragged a little larger: on this 1024 x 768 screen only scale 1 fits, so it
+    // ends at scale 1 and nothing is written. (Without a window manager SDL puts the
     // size back by itself as well, so the size alone does not show the snap.)
-    ASSERT_EQ(std::system((kFindWindow + " windowsize --sync 900 700").c_str()), 0);
+    ASSERT_EQ(std::system((kFindWindow + " windowsize --sync 700 520").c_str()), 0);
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(windowSize(), windowed);
-    EXPECT_FALSE(std::filesystem::exists(file)) << "the scale did not change";
+    // Dragged nearer the largest size that keeps the picture's shape: it snaps there.
+    ASSERT_EQ(std::system((kFindWindow + " windowsize --sync 900 700").c_str()), 0);
+    EXPECT_EQ(settled(windowSize, "961x728", 3s), "961x728");
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the whole scale did not change";
     ASSERT_EQ(std::system("xdotool mousemove --sync 300 200 && xdotool key F11"), 0);
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(game.quit(), 1);  // it stopped on the error

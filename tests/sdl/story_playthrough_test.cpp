@@ -107,7 +107,7 @@ class StoryPlaythrough : public ::testing::Test {
     }
     auto game = std::make_unique<test::GameProcess>(
         RINKADEN_GAME_PROGRAM, dir_.path() / "story",
-        std::vector<std::string>{"RINKADEN_SCALE=1", "XDG_DATA_HOME=" + (folders / "data").string(),
+        std::vector<std::string>{"RINKADEN_SCALE=1", "RINKADEN_MARKER=0", "XDG_DATA_HOME=" + (folders / "data").string(),
                                  "XDG_RUNTIME_DIR=" + (folders / "runtime").string(),
                                  "HOME=" + (folders / "home").string(),
                                  "XDG_CONFIG_HOME=" + (folders / "home" / ".config").string()});

@@ -17,6 +17,7 @@
 #include "tests/support/scenario_builder.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tools/common/bmp_writer.hpp"
+#include "tools/common/wav_writer.hpp"
 
 namespace rk {
 namespace {
@@ -215,7 +216,11 @@ TEST_F(PlayerKeys, TheBacklogShowsEarlierPagesOverTheDimmedScreenAndLeavesItAsIt
   int width = 0, height = 0;
   const auto open = test::readPng(dir.path() / "frames" / "screenshot0001.png", width, height);
   ASSERT_EQ(open.size(), 640u * 465u);
-  EXPECT_EQ(open[10 * 640 + 600], 0x000020u);  // the blue screen, dimmed
+  EXPECT_EQ(open[2 * 640 + 2], 0x000020u);     // the blue screen, dimmed around the panel
+  EXPECT_EQ(open[10 * 640 + 600], 0x000008u);  // and darker under it
+  // The page's own text (at rows 360 to 376) all but vanishes under the panel.
+  for (int y = 360; y < 376; ++y)
+    for (int x = 8; x < 632; ++x) ASSERT_LE(open[size_t(y) * 640 + size_t(x)] & 0xFF, 0x10u) << x << "," << y;
   // The newest line on the last of 28 rows, the older ones above it.
   EXPECT_GT(whitePixels(open, 408, 424), 0);  // Hello
   EXPECT_EQ(whitePixels(open, 424, 440), 0);
@@ -287,6 +292,107 @@ TEST_F(PlayerKeys, UnknownKeysAreRefused) {
                                     path("game") + " >/dev/null 2>&1")
                                        .c_str());
     EXPECT_EQ(WEXITSTATUS(status), 2) << input;
+  }
+}
+
+// Three sounds of a second each played to their end, between two pages.
+Scenario threeBells() {
+  Scenario s;
+  s.winSet(16, 360, 40, 4).text("A").waitClick();
+  for (int i = 0; i < 3; ++i) s.musicOnce("bell.wav");
+  s.cls().text("B").waitClick().end();
+  return s;
+}
+
+TEST_F(PlayerKeys, FastForwardEndsASoundThatHoldsTheStoryAtOnce) {
+  dir.write("game/bell.wav", tools::writeWavPcm(tools::makeTone(8000, 1, 8000, 440), 1, 8000, 16));
+  const auto held = play(threeBells(), "");
+  EXPECT_GE(endTime(held), 3000u);
+  for (const std::string input : {"key Left Ctrl down\n", "key Tab\n"}) {
+    SCOPED_TRACE(input);
+    const auto lines = play(threeBells(), input);
+    EXPECT_LT(endTime(lines), 1000u);
+    // Each piece still opens and plays, as without fast-forward.
+    const auto audio = only(lines, "audio"), heldAudio = only(held, "audio");
+    ASSERT_EQ(audio.size(), heldAudio.size());
+    for (size_t i = 0; i < audio.size(); ++i) {
+      EXPECT_EQ(audio[i]["op"], heldAudio[i]["op"]);
+      EXPECT_EQ(audio[i]["device"], heldAudio[i]["device"]);
+    }
+  }
+}
+
+TEST_F(PlayerKeys, TheStaffRollWaitsForAClickThroughFastForward) {
+  Scenario s;
+  s.staffRoll();
+  // Tab latched before it, or a tap of Ctrl at its click wait: either way the
+  // wait lasts until the player answers (here the exit after a second).
+  for (const std::string skip : {"key Tab\n", "sleep 100\nkey Left Ctrl\n"}) {
+    SCOPED_TRACE(skip);
+    const auto lines = play(s, skip + "sleep 1000\nmenu exit\nok\n");
+    const auto waits = only(lines, "clickwait");
+    ASSERT_EQ(waits.size(), 1u);
+    const auto boxes = only(lines, "msgbox");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_GE(boxes.back()["t"].get<uint32_t>(), waits[0]["t"].get<uint32_t>() + 900);
+    // Tab's skip ends there.
+    const auto changes = only(lines, "fastforward");
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back()["on"], false);
+  }
+}
+
+TEST_F(PlayerKeys, TheBacklogOpensAtAChoiceAndGivesItBackAsItWas) {
+  Scenario s;
+  s.winSet(16, 360, 40, 4).text("Hello").waitClick().cls().text("World");
+  s.choice({{"One", "."}, {"Two", "."}}).end();
+  // The dialog takes the arrows and digits while it shows; the backlog, once open, has them.
+  for (const std::string opener : {"key Page Up", "wheel up"}) {
+    SCOPED_TRACE(opener);
+    const auto lines =
+        play(s, "click\nsleep 500\nkey Down\n" + opener + "\nsleep 10\nkey F12\nkey 1\nkey Escape\nsleep 10\nkey F12\nkey Return\n");
+    const auto backlog = only(lines, "backlog");
+    ASSERT_EQ(backlog.size(), 2u);
+    EXPECT_EQ(backlog[0]["lines"], 3);  // Hello, a blank line, World
+    EXPECT_EQ(backlog[1]["op"], "close");
+    // The page is dimmed under the backlog; closed, it is the choice's frame again.
+    EXPECT_TRUE(frame("screenshot0001.png") != frame("0002.png"));
+    EXPECT_TRUE(frame("screenshot0002.png") == frame("0002.png"));
+    // The focus moved before the backlog opened stays: Return presses the second button.
+    const auto chosen = only(lines, "chosen");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0]["index"], 2);
+  }
+}
+
+TEST_F(PlayerKeys, TheBacklogOpensWhileAPageTypesAndTheTypingGoesOn) {
+  // Twenty characters at 20 ms each: the backlog opens after the third.
+  Scenario s;
+  s.winSet(16, 360, 40, 4).text("Hello").waitClick().cls().text("abcdefghijklmnopqrst").waitClick().end();
+  const auto lines = play(s, "click\nsleep 45\nkey Page Up\nsleep 1000\nkey F12\nkey Escape\nsleep 100\nkey F12\n");
+  const auto backlog = only(lines, "backlog");
+  ASSERT_EQ(backlog.size(), 2u);
+  // Nothing was typed while it was open: the second screenshot shows the page as it stopped.
+  EXPECT_TRUE(frame("screenshot0001.png") != frame("screenshot0002.png"));
+  EXPECT_TRUE(frame("screenshot0002.png") != frame("0002.png"));
+  // The page was then typed to its end: the click wait came a full page's typing after the close.
+  const auto waits = only(lines, "clickwait");
+  ASSERT_EQ(waits.size(), 2u);
+  EXPECT_GE(waits[1]["t"].get<uint32_t>(), backlog[1]["t"].get<uint32_t>() + 15u * 20u);
+}
+
+TEST_F(PlayerKeys, AReadingKeyAtAChoiceDoesNotHurryTheNextPage) {
+  // After the choice, twenty characters at 20 ms each.
+  dir.write("game/next.snr", Scenario().winSet(16, 360, 40, 4).text("abcdefghijklmnopqrst").waitClick().end().bytes());
+  Scenario s;
+  s.winSet(16, 360, 40, 4).choice({{"One", "next.snr"}, {"Two", "next.snr"}}).end();
+  for (const std::string reading : {"wheel down", "key Page Down"}) {
+    SCOPED_TRACE(reading);
+    const auto lines = play(s, "sleep 100\n" + reading + "\nsleep 100\nchoose 1\n");
+    const auto chosen = only(lines, "chosen"), waits = only(lines, "clickwait");
+    ASSERT_EQ(chosen.size(), 1u);
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_GE(waits[0]["t"].get<uint32_t>(), chosen[0]["t"].get<uint32_t>() + 19u * 20u);
   }
 }
 

@@ -300,7 +300,8 @@ def run(arguments):
     server = serve(site)
     browser = Browser(tempfile.mkdtemp(dir=work))
     try:
-        url = f'http://127.0.0.1:{server.server_port}/?story=test-story/'
+        # The page-end mark is drawn over the canvas only; the comparison leaves it out.
+        url = f'http://127.0.0.1:{server.server_port}/?story=test-story/&marker=0'
         browser.start(url)
         # Page one, page two, the choice (the second button, by its digit), the chosen page.
         compare_at_wait(browser, 0, first, work, 'first')
