@@ -22,7 +22,7 @@ int cubeLevel(float component, float dither) {
 
 // Glyphs of UTF-8 text in the game's font, left to right.
 std::vector<Glyph> glyphsOf(std::string_view utf8) {
-  static const TextFont font(8, 16);
+  static const TextFont font;
   std::vector<Glyph> glyphs;
   const std::string bytes = snr::utf8ToCp932(utf8).value_or("?");
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());

@@ -85,7 +85,7 @@ int dispatchCommand(EngineContext& context, ScenarioState& state) {
 }
 
 int runScenario(EngineContext& context, ScenarioState& state) {
-  TextFont font(kHalfWidth, kLineHeight);
+  const TextFont font;
   state.cursor = 0;
   uint64_t steps = 0;
   while (!state.atEnd()) {

@@ -71,7 +71,7 @@ void Backlog::redraw(EngineContext& context) {
                    savedWindow_.begin() + ptrdiff_t(row + size_t(panelRight)), window.pixels + row + size_t(panelLeft),
                    darkened);
   }
-  static const TextFont font(8, 16);
+  static const TextFont font;
   for (int row = 0; row < kRows; ++row) {
     const int line = bottomLine_ - (kRows - 1 - row);
     if (line < 0) continue;

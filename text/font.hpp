@@ -12,22 +12,12 @@ namespace rk {
 
 class TextFont {
  public:
-  // The glyphs are the one built-in 8 x 16 face whatever cell is asked for,
-  // as the platform picks the nearest face it has; the engine asks for 8 x 16.
-  TextFont(int cellWidth, int cellHeight) : cellWidth_(cellWidth), cellHeight_(cellHeight) {}
-
-  int cellWidth() const { return cellWidth_; }
-  int cellHeight() const { return cellHeight_; }
-
+  // The glyphs are the one built-in face: the engine's text cell is 8 x 16.
   // The glyph of the character that starts at bytes[0], reading no more than
   // count bytes: 16 wide for a lead byte with a second byte, else 8 wide.
   // Codes without a character (lone lead bytes, bad trail bytes, control and
   // unmapped bytes, user-defined characters) have an empty glyph.
   Glyph glyph(const uint8_t* bytes, int count) const;
-
- private:
-  int cellWidth_;
-  int cellHeight_;
 };
 
 // Sets the glyph's pixels to rgb (0x00RRGGBB; on the back buffer the nearest

@@ -16,7 +16,7 @@
 namespace rk {
 namespace {
 
-const TextFont kFont(8, 16);
+const TextFont kFont;
 
 Glyph glyphOf(std::vector<uint8_t> bytes) { return kFont.glyph(bytes.data(), int(bytes.size())); }
 
