@@ -7,4 +7,6 @@ std::span<const FieldSpec> commandFields(int number) {
   return kCommandTable[number].fields();
 }
 
+std::string commandName(int number) { return "@" + std::string(kCommandTable[number].name); }
+
 }  // namespace rk::snr

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "engine/command_table.hpp"
 
@@ -20,5 +21,23 @@ using rk::NameRole;
 
 // The fields of command 0 to kCommandCount - 1; none for other numbers.
 std::span<const FieldSpec> commandFields(int number);
+
+// A command as scripts write it: "@" and its name.
+std::string commandName(int number);
+
+// The numbers of the commands that the checks look for.
+inline constexpr int kWinSet = *findCommand("WinSet");
+inline constexpr int kWinLoad = *findCommand("WinLoad");
+inline constexpr int kCls = *findCommand("Cls");
+inline constexpr int kMagShow = *findCommand("MagShow");
+inline constexpr int kBgShow = *findCommand("BgShow");
+inline constexpr int kEventShow = *findCommand("EventShow");
+inline constexpr int kNukiShow = *findCommand("NukiShow");
+inline constexpr int kMusicLoop = *findCommand("MusicLoop");
+inline constexpr int kMusicOnce = *findCommand("MusicOnce");
+inline constexpr int kStaffRoll = *findCommand("StaffRoll");
+inline constexpr int kFlagSet = *findCommand("FlagSet");
+inline constexpr int kFlagRandom = *findCommand("FlagRandom");
+inline constexpr int kFlagCheck = *findCommand("FlagCheck");
 
 }  // namespace rk::snr

@@ -21,15 +21,6 @@ namespace rk::snr {
 namespace {
 
 constexpr size_t kLongestStoredName = size_t(kNameFieldSize) - 1;
-constexpr int kEventShow = *findCommand("EventShow");
-constexpr int kNukiShow = *findCommand("NukiShow");
-constexpr int kFlagSet = *findCommand("FlagSet");
-constexpr int kFlagRandom = *findCommand("FlagRandom");
-constexpr int kFlagCheck = *findCommand("FlagCheck");
-constexpr int kStaffRoll = *findCommand("StaffRoll");
-constexpr int kWinSet = *findCommand("WinSet");
-
-std::string commandName(int number) { return "@" + std::string(kCommandTable[number].name); }
 
 // The engine's label scan: it walks the whole file as text and reacts only to
 // "@" followed by 22, so it ends at any 0x1A, and a lead byte inside a block

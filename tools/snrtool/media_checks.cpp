@@ -25,21 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWinSet = *findCommand("WinSet");
-constexpr int kWinLoad = *findCommand("WinLoad");
-constexpr int kCls = *findCommand("Cls");
-constexpr int kMagShow = *findCommand("MagShow");
-constexpr int kBgShow = *findCommand("BgShow");
-constexpr int kEventShow = *findCommand("EventShow");
-constexpr int kNukiShow = *findCommand("NukiShow");
-constexpr int kMusicLoop = *findCommand("MusicLoop");
-constexpr int kMusicOnce = *findCommand("MusicOnce");
-constexpr int kStaffRoll = *findCommand("StaffRoll");
 constexpr int kCellWidth = 8, kLineHeight = 16;
 // Text and its background closer than this in brightness (0..255) is hard to read.
 constexpr int kLeastContrast = 96;
-
-std::string commandName(int number) { return "@" + std::string(kCommandTable[number].name); }
 
 std::string rgbText(uint32_t rgb) {
   return "(" + std::to_string(rgb >> 16 & 0xFF) + ", " + std::to_string(rgb >> 8 & 0xFF) + ", " +

@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWinSet = *findCommand("WinSet");
-constexpr int kCls = *findCommand("Cls");
 
 int cellsOf(std::string_view text) {
   int cells = 0;
