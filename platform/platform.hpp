@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,13 @@ struct ClickWaitPage {
   int characters = 0;    // characters on the page, half- and full-width alike
 };
 
+// Choices the player made from the menu that a backend may keep for the next
+// run. An empty field is one not remembered (or, when remembering, not changed).
+struct RememberedChoices {
+  std::optional<int32_t> textSpeed;  // the delay per character: 0, 5 or 20
+  std::optional<bool> music;
+};
+
 // A push button of the choice dialog.
 struct DialogButton {
   std::string text;  // Shift-JIS
@@ -176,6 +184,13 @@ class Platform {
 
   // The per-user settings store (the save slots).
   virtual SettingsStore& settingsStore() = 0;
+
+  // The player's menu choices kept from earlier runs; a backend with no
+  // place for them remembers nothing.
+  virtual RememberedChoices rememberedChoices() { return {}; }
+  // Keeps the fields that are set, the others as they were. A failure costs
+  // only the remembering: the backend says so on stderr.
+  virtual void rememberChoices(const RememberedChoices& /*choices*/) {}
 
   // A click wait began or ended. Every wait that begins also ends, whichever
   // way it ends (a click, fast-forward, a load, the quit message).

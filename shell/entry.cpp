@@ -13,6 +13,7 @@
 #include "shell/display.hpp"
 #include "shell/message_report.hpp"
 #include "shell/page_text_outputs.hpp"
+#include "shell/remembered_choices.hpp"
 #include "shell/window_proc.hpp"
 
 namespace rk {
@@ -58,6 +59,7 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
   platform.showMainWindow();
   if (!pumpMessages(*context->window)) return 0;
   if (!setUpDisplay(*context)) return 0;
+  applyRememberedChoices(*context);
 
   int scenarioResult = -1;
   const int started = runEngine(*context, &scenarioResult);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/cp932_text.hpp"
+#include "platform/player_settings.hpp"
 #include "platform/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
 #include "platform/keys.hpp"
@@ -38,6 +39,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options, std::unique_ptr<uint
                                      [this](const nlohmann::ordered_json& fields) {
                                        traceEvent("store", fields);
                                      })),
+      configDir_(std::move(options.configDir)),
       framesDir_(std::move(options.framesDir)) {}
 
 // Every member is made again by the constructor, so nothing of the old run is
@@ -47,6 +49,22 @@ void HeadlessPlatform::restart(HeadlessOptions options) {
   std::memset(frame.get(), 0, kFramePixels * sizeof(uint32_t));
   std::destroy_at(this);
   ::new (static_cast<void*>(this)) HeadlessPlatform(std::move(options), std::move(frame));
+}
+
+// ---- remembered choices ----------------------------------------------------
+
+RememberedChoices HeadlessPlatform::rememberedChoices() {
+  if (configDir_.empty()) return {};
+  std::string warning;
+  const RememberedChoices choices = loadRememberedChoices(configDir_, &warning);
+  if (!warning.empty()) std::fprintf(stderr, "rinkaden: %s; using the defaults\n", warning.c_str());
+  return choices;
+}
+
+void HeadlessPlatform::rememberChoices(const RememberedChoices& choices) {
+  std::string error;
+  if (!configDir_.empty() && !saveRememberedChoices(configDir_, choices, &error))
+    std::fprintf(stderr, "rinkaden: the choice is not remembered: %s\n", error.c_str());
 }
 
 // ---- clock -----------------------------------------------------------------

@@ -43,6 +43,7 @@ struct HeadlessOptions {
   uint64_t timeLimit = 600000;    // virtual ms; once passed, every pump gets the quit message
   uint32_t startTick = 0;         // the clock's first value (tests start it near the wrap)
   std::string storeDir;           // the settings store's root; none (nothing kept) when empty
+  std::string configDir;          // holds rinkaden/settings.conf; nothing remembered when empty
 };
 
 struct MessageBoxRecord {
@@ -103,6 +104,8 @@ class HeadlessPlatform final : public Platform {
   uint32_t openWave(const char* name, uint32_t& device) override;
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
+  RememberedChoices rememberedChoices() override;
+  void rememberChoices(const RememberedChoices& choices) override;
   void fastForwardChanged(bool on) override { traceEvent("fastforward", {{"on", on}}); }
   void backlogChanged(bool open, int lines) override;
   void setClipboardText(const std::string& utf8) override { traceEvent("clipboard", {{"text", utf8}}); }
@@ -229,6 +232,7 @@ class HeadlessPlatform final : public Platform {
 
   TraceWriter trace_;
   std::unique_ptr<SettingsStore> store_;
+  std::string configDir_;
   std::string framesDir_;
   int framesWritten_ = 0;
   int screenshotsWritten_ = 0;

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/player_settings.hpp"
 #include "platform/window_ui/changed_areas.hpp"
 #include "platform/sdl/input_wait.hpp"
 #include "platform/window_ui/pictures.hpp"
 #include "platform/sdl/user_folders.hpp"
-#include "platform/sdl/window_settings.hpp"
 
 namespace rk {
 
@@ -132,11 +132,12 @@ bool SdlDisplay::open(const std::string& title) {
   if (SDL_GetDisplayBounds(displayIndex, &bounds) != 0) bounds = SDL_Rect{0, 0, mode.w, mode.h};
   if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) usable = bounds;
   std::string warning;
-  const std::optional<desktop::WindowSettings> remembered = desktop::loadWindowSettings(desktop::configHome(), &warning);
+  const PlayerSettings remembered = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
   if (!warning.empty()) std::fprintf(stderr, "rinkaden: %s; using the defaults\n", warning.c_str());
   const char* scaleVariable = std::getenv("RINKADEN_SCALE");
   const bool scaleFromEnvironment = scaleVariable && *scaleVariable;
-  const int requested = scaleFromEnvironment ? requestedScale() : remembered ? remembered->scale : 0;
+  // The scale chosen on this screen; on a screen not seen before, the largest that fits.
+  const int requested = scaleFromEnvironment ? requestedScale() : remembered.scaleFor(mode.w, mode.h);
   placement_ = placeWindow(mode.w, mode.h, usable.w, usable.h, pictureWidth_, pictureHeight_, requested);
   if (placement_.refused) {
     const std::string asked = scaleFromEnvironment ? std::string("RINKADEN_SCALE=") + scaleVariable
@@ -148,7 +149,7 @@ bool SdlDisplay::open(const std::string& title) {
 
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (!placement_.borderless) flags |= SDL_WINDOW_RESIZABLE;
-  if (remembered && remembered->fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (remembered.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int x = int(SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex)), y = x;
   if (placement_.borderless) {
     flags |= SDL_WINDOW_BORDERLESS;
@@ -343,9 +344,15 @@ int SdlDisplay::largestScale() const {
 }
 
 void SdlDisplay::remember() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  std::string error;
-  if (!desktop::saveWindowSettings(desktop::configHome(), desktop::WindowSettings{scale_, full}, &error))
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0) return;
+  // The other values in the file (text speed, music) are kept as they are.
+  std::string warning, error;
+  PlayerSettings settings = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
+  settings.rememberScale(mode.w, mode.h, scale_);
+  settings.anyScreenScale.reset();  // the older file's scale, for no screen in particular
+  settings.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!savePlayerSettings(desktop::configHome(), settings, &error))
     std::fprintf(stderr, "rinkaden: the window's size is not remembered: %s\n", error.c_str());
 }
 

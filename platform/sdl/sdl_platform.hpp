@@ -71,6 +71,9 @@ class SdlPlatform final : public Platform {
   uint32_t openWave(const char* name, uint32_t& device) override;
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
+  // In the settings file beside the window's scale (sdl_remembered_choices.cpp).
+  RememberedChoices rememberedChoices() override;
+  void rememberChoices(const RememberedChoices& choices) override;
 
   // For tests and measurements: what the window shows (menu bar on top),
   // as last composed, and how many times it was presented.
