@@ -40,6 +40,7 @@ enum class MessageType : uint32_t {
   KeyDown,          // param = Key (platform/keys.hpp)
   KeyUp,            // param = Key
   MouseWheel,       // param = kWheelUp or kWheelDown
+  MenuOpening,      // the menu is about to show: its items' texts may be set now
 };
 
 enum class MessageTarget : uint32_t { MainWindow, Dialog };
@@ -152,6 +153,8 @@ class Platform {
   // The fixed menu, addressed by command identifier.
   virtual void checkMenuItem(uint32_t id, bool checked) = 0;
   virtual void enableMenuItem(uint32_t id, bool enabled) = 0;
+  // Replaces an item's text (Shift-JIS; '&' marks the underlined letter, "&&" is one '&').
+  virtual void setMenuItemText(uint32_t /*id*/, const std::string& /*text*/) {}
 
   // Modal message box; returns kIdOk or kIdCancel. Window messages keep
   // reaching the window procedure while it is open.

@@ -11,6 +11,7 @@
 #include "shell/display.hpp"
 #include "shell/player_keys.hpp"
 #include "shell/remembered_choices.hpp"
+#include "shell/slot_menu_texts.hpp"
 
 namespace rk {
 namespace {
@@ -97,6 +98,7 @@ intptr_t windowProc(void* user, const Message& message) {
     case MessageType::KeyDown: onKeyDown(context, message.param); return 0;
     case MessageType::KeyUp: onKeyUp(context, message.param); return 0;
     case MessageType::MouseWheel: onMouseWheel(context, message.param); return 0;
+    case MessageType::MenuOpening: refreshSlotMenuTexts(context); return 0;
     default: return 0;
   }
 }

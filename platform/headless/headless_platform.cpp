@@ -292,7 +292,9 @@ void HeadlessPlatform::serveInput(WaitKind wait) {
 bool HeadlessPlatform::apply(const InputAction& action) {
   switch (action.kind) {
     case InputKind::Menu:
-      // A grey item cannot be chosen: the action is used up all the same.
+      // The menu opens, then the item is chosen; a grey one cannot be, and
+      // the action is used up all the same.
+      postMessage(Message{MessageType::MenuOpening, 0, MessageTarget::MainWindow});
       if (menu_.enabled(action.value))
         postMessage(Message{MessageType::Command, action.value, MessageTarget::MainWindow});
       return true;
@@ -419,6 +421,10 @@ void HeadlessPlatform::clickWaitEnded() {
 }
 
 // ---- menu, message boxes, dialogs -------------------------------------------
+
+void HeadlessPlatform::setMenuItemText(uint32_t id, const std::string& text) {
+  if (menu_.setText(id, text)) traceEvent("menu", {{"id", id}, {"text", utf8FromCp932(text)}});
+}
 
 void HeadlessPlatform::checkMenuItem(uint32_t id, bool checked) {
   if (menu_.setChecked(id, checked))

@@ -87,6 +87,7 @@ class HeadlessPlatform final : public Platform {
   bool pumpDueWhileBusy() override;
   void checkMenuItem(uint32_t id, bool checked) override;
   void enableMenuItem(uint32_t id, bool enabled) override;
+  void setMenuItemText(uint32_t id, const std::string& text) override;
   int messageBox(const std::string& text, const std::string& caption, uint32_t type) override;
   bool createButtonDialog(const std::string& caption, int outerWidth, int outerHeight,
                           DialogProc proc, void* user) override;

@@ -261,9 +261,15 @@ void SdlPlatform::enableMenuItem(uint32_t id, bool enabled) {
   uiChanged();
 }
 
+void SdlPlatform::setMenuItemText(uint32_t id, const std::string& text) {
+  menu_.setText(id, text);
+  uiChanged();
+}
+
 // While a menu is open the program waits in it, as the old desktop's menus
 // did; paints and music notifications still reach the window procedure.
 void SdlPlatform::runMenuLoop() {
+  dispatchMessage(Message{MessageType::MenuOpening, 0, MessageTarget::MainWindow});
   uiChanged();
   while (menu_.active() && display_) {
     for (size_t i = 0; i < queue_.size();) {

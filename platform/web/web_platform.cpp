@@ -265,9 +265,15 @@ void WebPlatform::enableMenuItem(uint32_t id, bool enabled) {
   uiChanged();
 }
 
+void WebPlatform::setMenuItemText(uint32_t id, const std::string& text) {
+  menu_.setText(id, text);
+  uiChanged();
+}
+
 // While a menu is open the program waits in it; paints and music
 // notifications still reach the window procedure.
 void WebPlatform::runMenuLoop() {
+  dispatchMessage(Message{MessageType::MenuOpening, 0, MessageTarget::MainWindow});
   uiChanged();
   while (menu_.active()) {
     for (size_t i = 0; i < queue_.size();) {
