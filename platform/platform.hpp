@@ -187,6 +187,10 @@ class Platform {
 
   // The per-user settings store (the save slots).
   virtual SettingsStore& settingsStore() = 0;
+  // Where the pages the player has read are kept across runs, beside the
+  // save slots (under the user's data folder); null when the backend keeps
+  // none. Not a use of the slots: a backend that records those leaves it out.
+  virtual SettingsStore* readPagesStore() { return nullptr; }
 
   // The player's menu choices kept from earlier runs; a backend with no
   // place for them remembers nothing.
@@ -206,6 +210,8 @@ class Platform {
   // a backend shows it for a moment over the picture.
   virtual void showNotice(const std::string& /*utf8*/) {}
   virtual void fastForwardChanged(bool /*on*/) {}
+  // The skip of pages read before began or stopped (at the first new page).
+  virtual void skipChanged(bool /*on*/) {}
   virtual void backlogChanged(bool /*open*/, int /*lines*/) {}
   // Puts UTF-8 text on the desktop's clipboard (for dictionary tools).
   virtual void setClipboardText(const std::string& /*utf8*/) {}

@@ -7,13 +7,6 @@
 namespace rk {
 namespace {
 
-void updateFastForward(EngineContext& context) {
-  const bool on = context.ctrlHeld || context.fastForwardLatched;
-  if (on == context.fastForward) return;
-  context.fastForward = on;
-  context.window->fastForwardChanged(on);
-}
-
 // At a click wait it ends the wait; while a page is typed out it shows the
 // rest of the page at once (the click wait then waits as usual).
 void requestClick(EngineContext& context) { context.clickRequested = 1; }
@@ -47,6 +40,13 @@ bool backlogKeyDown(EngineContext& context, Key key) {
 
 }  // namespace
 
+void updateFastForward(EngineContext& context) {
+  const bool on = context.ctrlHeld || context.skipRead;
+  if (on == context.fastForward) return;
+  context.fastForward = on;
+  context.window->fastForwardChanged(on);
+}
+
 bool backlogIsOpen(const EngineContext& context) { return context.backlog && context.backlogOpen; }
 
 void onKeyDown(EngineContext& context, uint32_t key) {
@@ -71,7 +71,8 @@ void onKeyDown(EngineContext& context, uint32_t key) {
       context.window->setClipboardText(context.pageText.currentUtf8());
       return;
     case Key::Tab:
-      context.fastForwardLatched = !context.fastForwardLatched;
+      context.skipRead = !context.skipRead;
+      context.window->skipChanged(context.skipRead != 0);
       updateFastForward(context);
       return;
     default:

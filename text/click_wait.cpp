@@ -1,6 +1,7 @@
 #include "text/click_wait.hpp"
 
 #include "engine/context.hpp"
+#include "engine/scenario_state.hpp"
 #include "graphics/layer.hpp"
 #include "platform/pump.hpp"
 #include "save/apply_load.hpp"
@@ -45,6 +46,8 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bo
   Platform& platform = *context.window;
   const Cursor previous = platform.setCursor(context.waitCursor);
   const ClickWaitNotice notice(platform, context.pageText);
+  // A skip of read pages stops here when this page is new.
+  if (context.pageReached) context.pageReached(state.cursor);
   context.clickWaitActive = 1;
   const bool wasShown = textLayer.isShown != 0;
   // Starts disarmed: a right button already held changes nothing until released.

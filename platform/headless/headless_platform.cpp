@@ -39,6 +39,7 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options, std::unique_ptr<uint
                                      [this](const nlohmann::ordered_json& fields) {
                                        traceEvent("store", fields);
                                      })),
+      readPagesStore_(options.storeDir.empty() ? nullptr : makeFolderSettingsStore(options.storeDir)),
       configDir_(std::move(options.configDir)),
       framesDir_(std::move(options.framesDir)) {}
 

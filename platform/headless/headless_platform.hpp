@@ -107,7 +107,9 @@ class HeadlessPlatform final : public Platform {
   uint32_t closeWave(uint32_t device) override;
   RememberedChoices rememberedChoices() override;
   void rememberChoices(const RememberedChoices& choices) override;
+  SettingsStore* readPagesStore() override { return readPagesStore_.get(); }
   void fastForwardChanged(bool on) override { traceEvent("fastforward", {{"on", on}}); }
+  void skipChanged(bool on) override { traceEvent("skip", {{"on", on}}); }
   void backlogChanged(bool open, int lines) override;
   void setClipboardText(const std::string& utf8) override { traceEvent("clipboard", {{"text", utf8}}); }
 
@@ -233,6 +235,7 @@ class HeadlessPlatform final : public Platform {
 
   TraceWriter trace_;
   std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<SettingsStore> readPagesStore_;  // untraced: not a use of the slots
   std::string configDir_;
   std::string framesDir_;
   int framesWritten_ = 0;

@@ -74,6 +74,8 @@ class SdlPlatform final : public Platform {
   uint32_t closeWave(uint32_t device) override;
   // In the settings file beside the window's scale (sdl_remembered_choices.cpp).
   RememberedChoices rememberedChoices() override;
+  SettingsStore* readPagesStore() override { return store_.get(); }
+  void skipChanged(bool on) override;
   void rememberChoices(const RememberedChoices& choices) override;
 
   // For tests and measurements: what the window shows (menu bar on top),

@@ -1,8 +1,11 @@
-// The player's menu choices, kept in the settings file with the window's scale.
+// What the desktop remembers for the player: the menu choices, kept in the
+// settings file with the window's scale; the skip of pages read before, shown
+// in the title.
 #include <cstdio>
 #include <string>
 
 #include "platform/player_settings.hpp"
+#include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/user_folders.hpp"
 
@@ -17,6 +20,10 @@ void SdlPlatform::rememberChoices(const RememberedChoices& choices) {
   std::string error;
   if (!saveRememberedChoices(desktop::configHome(), choices, &error))
     std::fprintf(stderr, "rinkaden: the choice is not remembered: %s\n", error.c_str());
+}
+
+void SdlPlatform::skipChanged(bool on) {
+  if (display_) display_->setTitle(on ? title_ + " - skipping read pages" : title_);
 }
 
 }  // namespace rk

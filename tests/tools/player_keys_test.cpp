@@ -134,11 +134,12 @@ Scenario timedPage() {
   return s;
 }
 
-TEST_F(PlayerKeys, FastForwardWhileCtrlIsHeldOrTabIsOn) {
+// (Tab skips only pages read before: read_pages_test.cpp.)
+TEST_F(PlayerKeys, FastForwardWhileCtrlIsHeld) {
   const uint32_t plain = endTime(play(timedPage(), "sleep 5000\nclick\n"));
   EXPECT_GE(plain, 20u * 20u + 1000u);
 
-  for (const std::string input : {"key Left Ctrl down\n", "key Tab\n"}) {
+  for (const std::string input : {"key Left Ctrl down\n", "key Right Ctrl down\n"}) {
     const auto lines = play(timedPage(), input);
     const auto changes = only(lines, "fastforward");
     ASSERT_EQ(changes.size(), 1u) << input;
