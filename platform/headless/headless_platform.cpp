@@ -295,9 +295,10 @@ bool HeadlessPlatform::apply(const InputAction& action) {
     case InputKind::Menu:
       // The menu opens, then the item is chosen; a grey one cannot be, and
       // the action is used up all the same.
-      postMessage(Message{MessageType::MenuOpening, 0, MessageTarget::MainWindow});
-      if (menu_.enabled(action.value))
+      if (menu_.enabled(action.value)) {
+        postMessage(Message{MessageType::MenuOpening, 0, MessageTarget::MainWindow});
         postMessage(Message{MessageType::Command, action.value, MessageTarget::MainWindow});
+      }
       return true;
     case InputKind::Close:
       postMessage(Message{MessageType::Close, 0, MessageTarget::MainWindow});
