@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "graphics/display.hpp"
 #include "platform/platform.hpp"
@@ -30,7 +31,10 @@ struct EngineContext : Display {
   int32_t clickRequested = 0;       // a key or the wheel ends the click wait as a left click would
   int32_t textToggleRequested = 0;  // Escape hides or shows the text window as the right button does
   int32_t ctrlHeld = 0;
-  int32_t fastForwardLatched = 0;   // Tab
+  int32_t skipRead = 0;             // Tab: fast-forward through pages read before
+  // Told at each click wait, with the read position of the script there, so
+  // that the page counts as read (none in some tools).
+  std::function<void(size_t scriptOffset)> pageReached;
   // Auto mode (A): a click wait ends by itself after autoBaseMs plus a
   // little for each character of its page.
   int32_t autoMode = 0;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ enum class MessageType : uint32_t {
   KeyDown,          // param = Key (platform/keys.hpp)
   KeyUp,            // param = Key
   MouseWheel,       // param = kWheelUp or kWheelDown
+  MenuOpening,      // the menu is about to show: its items' texts may be set now
 };
 
 enum class MessageTarget : uint32_t { MainWindow, Dialog };
@@ -96,6 +98,13 @@ struct ClickWaitPage {
   int characters = 0;    // characters on the page, half- and full-width alike
 };
 
+// Choices the player made from the menu that a backend may keep for the next
+// run. An empty field is one not remembered (or, when remembering, not changed).
+struct RememberedChoices {
+  std::optional<int32_t> textSpeed;  // the delay per character: 0, 5 or 20
+  std::optional<bool> music;
+};
+
 // A push button of the choice dialog.
 struct DialogButton {
   std::string text;  // Shift-JIS
@@ -146,6 +155,8 @@ class Platform {
   // The fixed menu, addressed by command identifier.
   virtual void checkMenuItem(uint32_t id, bool checked) = 0;
   virtual void enableMenuItem(uint32_t id, bool enabled) = 0;
+  // Replaces an item's text (Shift-JIS; '&' marks the underlined letter, "&&" is one '&').
+  virtual void setMenuItemText(uint32_t /*id*/, const std::string& /*text*/) {}
 
   // Modal message box; returns kIdOk or kIdCancel. Window messages keep
   // reaching the window procedure while it is open.
@@ -178,6 +189,17 @@ class Platform {
 
   // The per-user settings store (the save slots).
   virtual SettingsStore& settingsStore() = 0;
+  // Where the pages the player has read are kept across runs, beside the
+  // save slots (under the user's data folder); null when the backend keeps
+  // none. Not a use of the slots: a backend that records those leaves it out.
+  virtual SettingsStore* readPagesStore() { return nullptr; }
+
+  // The player's menu choices kept from earlier runs; a backend with no
+  // place for them remembers nothing.
+  virtual RememberedChoices rememberedChoices() { return {}; }
+  // Keeps the fields that are set, the others as they were. A failure costs
+  // only the remembering: the backend says so on stderr.
+  virtual void rememberChoices(const RememberedChoices& /*choices*/) {}
 
   // A click wait began or ended. Every wait that begins also ends, whichever
   // way it ends (a click, fast-forward, a load, the quit message).
@@ -195,6 +217,8 @@ class Platform {
   // it, shows it for a moment and remembers it for the next run.
   virtual int musicVolume() { return kMaxMusicVolume; }
   virtual void setMusicVolume(int /*level*/) {}
+  // The skip of pages read before began or stopped (at the first new page).
+  virtual void skipChanged(bool /*on*/) {}
   virtual void backlogChanged(bool /*open*/, int /*lines*/) {}
   // Puts UTF-8 text on the desktop's clipboard (for dictionary tools).
   virtual void setClipboardText(const std::string& /*utf8*/) {}

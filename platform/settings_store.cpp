@@ -179,6 +179,7 @@ class FolderKey final : public SettingsKey {
     }
     StoreResult result;
     result.size = done;
+    result.modified = int64_t(info.st_mtime);
     return result;
   }
 

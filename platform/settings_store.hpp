@@ -36,6 +36,7 @@ struct StoreResult {
   StoreStatus status = StoreStatus::Ok;
   size_t size = 0;     // bytes read or written
   std::string error;   // why it failed, for a message (plain ASCII)
+  int64_t modified = 0;  // a value read: when it was last written (seconds since 1970); 0 when unknown
   bool ok() const { return status == StoreStatus::Ok; }
 };
 
@@ -47,6 +48,11 @@ class SettingsKey {
   virtual StoreResult setValue(const std::string& name, std::span<const uint8_t> bytes) = 0;
   // Copies the value into the buffer when it fits; size is its length.
   virtual StoreResult queryValue(const std::string& name, std::span<uint8_t> buffer) = 0;
+  // The same, for a look at what a value holds rather than a use of it (the
+  // menu's slot descriptions): a backend that records its reads leaves it out.
+  virtual StoreResult peekValue(const std::string& name, std::span<uint8_t> buffer) {
+    return queryValue(name, buffer);
+  }
   // Values are on disk when setValue returns; this only reports the key's state.
   virtual StoreResult flush() = 0;
 };

@@ -13,6 +13,8 @@
 #include "shell/display.hpp"
 #include "shell/message_report.hpp"
 #include "shell/page_text_outputs.hpp"
+#include "shell/read_pages.hpp"
+#include "shell/remembered_choices.hpp"
 #include "shell/window_proc.hpp"
 
 namespace rk {
@@ -39,6 +41,7 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
   // Outlives the context; its exit-time close runs as the entry function returns.
   MusicPlayer musicPlayer(&platform);
   Backlog backlog;
+  ReadPages readPages;
   uint32_t lastMessageType = 0;  // outlives the context, which reports into it
   auto context = std::make_unique<EngineContext>();
   context->window = &platform;
@@ -47,6 +50,7 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
   context->stepLimit = stepLimit;
   storeNameField(context->title, kTitle);
   connectPageTextOutputs(*context);
+  readPages.connect(*context);
   EngineContext* engine = context.get();
   context->messageShown = [engine, &lastMessageType](const std::string& text, const std::string& caption,
                                                      uint32_t type) {
@@ -58,11 +62,13 @@ int WinMain(Platform& platform, RunReport* report, uint64_t stepLimit) {
   platform.showMainWindow();
   if (!pumpMessages(*context->window)) return 0;
   if (!setUpDisplay(*context)) return 0;
+  applyRememberedChoices(*context);
 
   int scenarioResult = -1;
   const int started = runEngine(*context, &scenarioResult);
   // The page on screen when the story ends completes too (text log, clipboard).
   context->pageText.clearPage();
+  readPages.save();
   if (report) {
     report->engineStarted = started != 0;
     report->scenarioResult = scenarioResult;

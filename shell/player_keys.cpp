@@ -10,13 +10,6 @@
 namespace rk {
 namespace {
 
-void updateFastForward(EngineContext& context) {
-  const bool on = context.ctrlHeld || context.fastForwardLatched;
-  if (on == context.fastForward) return;
-  context.fastForward = on;
-  context.window->fastForwardChanged(on);
-}
-
 // RINKADEN_AUTO_MS, a whole number of milliseconds, replaces auto mode's
 // base pause; anything else leaves it as it is.
 void readAutoBase(EngineContext& context) {
@@ -91,6 +84,13 @@ bool backlogKeyDown(EngineContext& context, Key key) {
 
 }  // namespace
 
+void updateFastForward(EngineContext& context) {
+  const bool on = context.ctrlHeld || context.skipRead;
+  if (on == context.fastForward) return;
+  context.fastForward = on;
+  context.window->fastForwardChanged(on);
+}
+
 bool backlogIsOpen(const EngineContext& context) { return context.backlog && context.backlogOpen; }
 
 void onKeyDown(EngineContext& context, uint32_t key) {
@@ -115,7 +115,8 @@ void onKeyDown(EngineContext& context, uint32_t key) {
       context.window->setClipboardText(context.pageText.currentUtf8());
       return;
     case Key::Tab:
-      context.fastForwardLatched = !context.fastForwardLatched;
+      context.skipRead = !context.skipRead;
+      context.window->skipChanged(context.skipRead != 0);
       updateFastForward(context);
       return;
     case Key::A: toggleAutoMode(context); return;

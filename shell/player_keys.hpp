@@ -9,6 +9,9 @@ namespace rk {
 
 struct EngineContext;
 
+// Fast-forward is on while Ctrl is held or read pages are skipped; the
+// backend is told when that changes.
+void updateFastForward(EngineContext& context);
 void onKeyDown(EngineContext& context, uint32_t key);
 void onKeyUp(EngineContext& context, uint32_t key);
 void onMouseWheel(EngineContext& context, uint32_t turn);

@@ -10,18 +10,13 @@
 #include "shell/backlog.hpp"
 #include "shell/display.hpp"
 #include "shell/player_keys.hpp"
+#include "shell/remembered_choices.hpp"
+#include "shell/slot_menu_texts.hpp"
 
 namespace rk {
 namespace {
 
 constexpr const char* kHelpFile = "rinka.hlp";
-
-void setTextSpeed(EngineContext& context, int32_t speed) {
-  context.textSpeed = speed;
-  context.window->checkMenuItem(kCmdTextFast, speed == 0);
-  context.window->checkMenuItem(kCmdTextMedium, speed == 5);
-  context.window->checkMenuItem(kCmdTextSlow, speed == 20);
-}
 
 // Returns true when the backlog was open.
 bool closeBacklog(EngineContext& context) {
@@ -53,15 +48,11 @@ void onCommand(EngineContext& context, uint32_t id) {
     case kCmdHelp:
       platform.openHelp(kHelpFile);
       return;
-    case kCmdMusicOn:
-      if (context.musicPlayer) context.musicPlayer->switchOn(context);
-      return;
-    case kCmdMusicOff:
-      if (context.musicPlayer) context.musicPlayer->switchOff(context);
-      return;
-    case kCmdTextFast: setTextSpeed(context, 0); return;
-    case kCmdTextMedium: setTextSpeed(context, 5); return;
-    case kCmdTextSlow: setTextSpeed(context, 20); return;
+    case kCmdMusicOn: chooseMusic(context, true); return;
+    case kCmdMusicOff: chooseMusic(context, false); return;
+    case kCmdTextFast: chooseTextSpeed(context, 0); return;
+    case kCmdTextMedium: chooseTextSpeed(context, 5); return;
+    case kCmdTextSlow: chooseTextSpeed(context, 20); return;
     default:
       break;
   }
@@ -107,6 +98,7 @@ intptr_t windowProc(void* user, const Message& message) {
     case MessageType::KeyDown: onKeyDown(context, message.param); return 0;
     case MessageType::KeyUp: onKeyUp(context, message.param); return 0;
     case MessageType::MouseWheel: onMouseWheel(context, message.param); return 0;
+    case MessageType::MenuOpening: refreshSlotMenuTexts(context); return 0;
     default: return 0;
   }
 }

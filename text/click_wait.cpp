@@ -1,6 +1,7 @@
 #include "text/click_wait.hpp"
 
 #include "engine/context.hpp"
+#include "engine/scenario_state.hpp"
 #include "graphics/layer.hpp"
 #include "platform/pump.hpp"
 #include "save/apply_load.hpp"
@@ -50,7 +51,10 @@ void toggle(EngineContext& context, Layer& layer) {
 
 // The skip that Tab latched ends; Ctrl held still counts until it is let go.
 void stopLatchedSkip(EngineContext& context) {
-  context.fastForwardLatched = 0;
+  if (context.skipRead) {
+    context.skipRead = 0;
+    context.window->skipChanged(false);
+  }
   if (!context.fastForward || context.ctrlHeld) return;
   context.fastForward = false;
   context.window->fastForwardChanged(false);
@@ -63,6 +67,8 @@ int clickWait(EngineContext& context, Layer& textLayer, ScenarioState& state, bo
   if (!fastForwardPasses) stopLatchedSkip(context);
   const Cursor previous = platform.setCursor(context.waitCursor);
   const ClickWaitNotice notice(platform, context.pageText);
+  // A skip of read pages stops here when this page is new.
+  if (context.pageReached) context.pageReached(state.cursor);
   context.clickWaitActive = 1;
   const bool wasShown = textLayer.isShown != 0;
   // Starts disarmed: a right button already held changes nothing until released.

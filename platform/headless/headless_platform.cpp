@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/cp932_text.hpp"
+#include "platform/player_settings.hpp"
 #include "platform/png_frame.hpp"
 #include "platform/headless/traced_settings_store.hpp"
 #include "platform/keys.hpp"
@@ -41,6 +42,8 @@ HeadlessPlatform::HeadlessPlatform(HeadlessOptions options, std::unique_ptr<uint
                                      [this](const nlohmann::ordered_json& fields) {
                                        traceEvent("store", fields);
                                      })),
+      readPagesStore_(options.storeDir.empty() ? nullptr : makeFolderSettingsStore(options.storeDir)),
+      configDir_(std::move(options.configDir)),
       framesDir_(std::move(options.framesDir)) {}
 
 // Every member is made again by the constructor, so nothing of the old run is
@@ -50,6 +53,22 @@ void HeadlessPlatform::restart(HeadlessOptions options) {
   std::memset(frame.get(), 0, kFramePixels * sizeof(uint32_t));
   std::destroy_at(this);
   ::new (static_cast<void*>(this)) HeadlessPlatform(std::move(options), std::move(frame));
+}
+
+// ---- remembered choices ----------------------------------------------------
+
+RememberedChoices HeadlessPlatform::rememberedChoices() {
+  if (configDir_.empty()) return {};
+  std::string warning;
+  const RememberedChoices choices = loadRememberedChoices(configDir_, &warning);
+  if (!warning.empty()) std::fprintf(stderr, "rinkaden: %s; using the defaults\n", warning.c_str());
+  return choices;
+}
+
+void HeadlessPlatform::rememberChoices(const RememberedChoices& choices) {
+  std::string error;
+  if (!configDir_.empty() && !saveRememberedChoices(configDir_, choices, &error))
+    std::fprintf(stderr, "rinkaden: the choice is not remembered: %s\n", error.c_str());
 }
 
 // ---- clock -----------------------------------------------------------------
@@ -281,9 +300,12 @@ void HeadlessPlatform::serveInput(WaitKind wait) {
 bool HeadlessPlatform::apply(const InputAction& action) {
   switch (action.kind) {
     case InputKind::Menu:
-      // A grey item cannot be chosen: the action is used up all the same.
-      if (menu_.enabled(action.value))
+      // The menu opens, then the item is chosen; a grey one cannot be, and
+      // the action is used up all the same.
+      if (menu_.enabled(action.value)) {
+        postMessage(Message{MessageType::MenuOpening, 0, MessageTarget::MainWindow});
         postMessage(Message{MessageType::Command, action.value, MessageTarget::MainWindow});
+      }
       return true;
     case InputKind::Close:
       postMessage(Message{MessageType::Close, 0, MessageTarget::MainWindow});
@@ -446,6 +468,10 @@ void HeadlessPlatform::clickWaitEnded() {
 
 // ---- menu, message boxes, dialogs -------------------------------------------
 
+void HeadlessPlatform::setMenuItemText(uint32_t id, const std::string& text) {
+  if (menu_.setText(id, text)) traceEvent("menu", {{"id", id}, {"text", utf8FromCp932(text)}});
+}
+
 void HeadlessPlatform::checkMenuItem(uint32_t id, bool checked) {
   if (menu_.setChecked(id, checked))
     traceEvent("menu", {{"id", id}, {"checked", checked}, {"enabled", menu_.enabled(id)}});
@@ -515,6 +541,8 @@ void HeadlessPlatform::traceEvent(const char* event) { traceEvent(event, nlohman
 void HeadlessPlatform::traceEvent(const char* event, const nlohmann::ordered_json& fields) {
   trace_.write(now(), event, fields);
 }
+
+void HeadlessPlatform::skipChanged(bool on) { traceEvent("skip", {{"on", on}}); }
 
 void HeadlessPlatform::fastForwardChanged(bool on) {
   fastForward_ = on;

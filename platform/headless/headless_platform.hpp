@@ -43,6 +43,7 @@ struct HeadlessOptions {
   uint64_t timeLimit = 600000;    // virtual ms; once passed, every pump gets the quit message
   uint32_t startTick = 0;         // the clock's first value (tests start it near the wrap)
   std::string storeDir;           // the settings store's root; none (nothing kept) when empty
+  std::string configDir;          // holds rinkaden/settings.conf; nothing remembered when empty
 };
 
 struct MessageBoxRecord {
@@ -86,6 +87,7 @@ class HeadlessPlatform final : public Platform {
   bool pumpDueWhileBusy() override;
   void checkMenuItem(uint32_t id, bool checked) override;
   void enableMenuItem(uint32_t id, bool enabled) override;
+  void setMenuItemText(uint32_t id, const std::string& text) override;
   int messageBox(const std::string& text, const std::string& caption, uint32_t type) override;
   bool createButtonDialog(const std::string& caption, int outerWidth, int outerHeight,
                           DialogProc proc, void* user) override;
@@ -103,7 +105,11 @@ class HeadlessPlatform final : public Platform {
   uint32_t openWave(const char* name, uint32_t& device) override;
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
+  RememberedChoices rememberedChoices() override;
+  void rememberChoices(const RememberedChoices& choices) override;
+  SettingsStore* readPagesStore() override { return readPagesStore_.get(); }
   void fastForwardChanged(bool on) override;
+  void skipChanged(bool on) override;
   void autoModeChanged(bool on) override;
   int musicVolume() override { return musicVolume_; }
   void setMusicVolume(int level) override;
@@ -241,6 +247,8 @@ class HeadlessPlatform final : public Platform {
 
   TraceWriter trace_;
   std::unique_ptr<SettingsStore> store_;
+  std::unique_ptr<SettingsStore> readPagesStore_;  // untraced: not a use of the slots
+  std::string configDir_;
   std::string framesDir_;
   int framesWritten_ = 0;
   int screenshotsWritten_ = 0;

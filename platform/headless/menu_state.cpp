@@ -18,7 +18,7 @@ std::vector<uint32_t> commandsInMenuOrder() {
 }  // namespace
 
 MenuState::MenuState() {
-  for (uint32_t id : commandsInMenuOrder()) items_.push_back(Item{id, false, true});
+  for (uint32_t id : commandsInMenuOrder()) items_.push_back(Item{id, false, true, {}});
   find(kCmdSpacer)->enabled = false;  // the first spacer only
   find(kCmdMusicOn)->checked = true;
   find(kCmdTextSlow)->checked = true;
@@ -41,6 +41,13 @@ bool MenuState::setEnabled(uint32_t id, bool enabled) {
   Item* item = find(id);
   if (!item || item->enabled == enabled) return false;
   item->enabled = enabled;
+  return true;
+}
+
+bool MenuState::setText(uint32_t id, const std::string& text) {
+  Item* item = find(id);
+  if (!item || item->text == text) return false;
+  item->text = text;
   return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace rk {
@@ -18,6 +19,8 @@ class MenuState {
   // ignored. Both return true when the item's state changed.
   bool setChecked(uint32_t id, bool checked);
   bool setEnabled(uint32_t id, bool enabled);
+  // Texts are Shift-JIS; an item whose text was never set has "".
+  bool setText(uint32_t id, const std::string& text);
 
   bool checked(uint32_t id) const;
   bool enabled(uint32_t id) const;
@@ -27,6 +30,7 @@ class MenuState {
     uint32_t id = 0;
     bool checked = false;
     bool enabled = true;
+    std::string text;
   };
   Item* find(uint32_t id);
   const Item* find(uint32_t id) const;

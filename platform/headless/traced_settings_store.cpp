@@ -26,6 +26,9 @@ class TracedKey final : public SettingsKey {
     report(trace_, "read", name, result);
     return result;
   }
+  StoreResult peekValue(const std::string& name, std::span<uint8_t> buffer) override {
+    return inner_->peekValue(name, buffer);
+  }
   StoreResult flush() override { return inner_->flush(); }
 
  private:

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/player_settings.hpp"
 #include "platform/window_ui/changed_areas.hpp"
 #include "platform/sdl/input_wait.hpp"
 #include "platform/window_ui/pictures.hpp"
 #include "platform/sdl/user_folders.hpp"
 #include "platform/sdl/window_manager.hpp"
-#include "platform/sdl/window_settings.hpp"
 
 namespace rk {
 
@@ -163,12 +163,13 @@ bool SdlDisplay::open(const std::string& title) {
   if (SDL_GetDisplayBounds(displayIndex, &bounds) != 0) bounds = SDL_Rect{0, 0, mode.w, mode.h};
   if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) usable = bounds;
   std::string warning;
-  const std::optional<desktop::WindowSettings> remembered = desktop::loadWindowSettings(desktop::configHome(), &warning);
+  const PlayerSettings remembered = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
   if (!warning.empty()) std::fprintf(stderr, "rinkaden: %s; using the defaults\n", warning.c_str());
   const char* scaleVariable = std::getenv("RINKADEN_SCALE");
   const bool scaleFromEnvironment = scaleVariable && *scaleVariable;
   fitAlways_ = fitRequested();
-  const int requested = scaleFromEnvironment ? requestedScale() : remembered ? remembered->scale : 0;
+  // The scale chosen on this screen; on a screen not seen before, the largest that fits.
+  const int requested = scaleFromEnvironment ? requestedScale() : remembered.scaleFor(mode.w, mode.h);
   placement_ = placeWindow(mode.w, mode.h, usable.w, usable.h, pictureWidth_, pictureHeight_, requested);
   if (placement_.refused) {
     const std::string asked = scaleFromEnvironment ? std::string("RINKADEN_SCALE=") + scaleVariable
@@ -199,7 +200,8 @@ bool SdlDisplay::open(const std::string& title) {
   // A handheld's small screen starts full screen, as its games do, until the player chooses.
   const bool handheld = mode.w <= kHandheldWidth && mode.h <= kHandheldHeight;
   // It happens once the window is shown: a hidden window keeps where it was asked to map.
-  startFullScreen_ = remembered ? remembered->fullScreen : handheld && !scaleFromEnvironment;
+  const bool sizeRemembered = remembered.scaleFor(mode.w, mode.h) != 0;
+  startFullScreen_ = remembered.fullScreen || (!sizeRemembered && handheld && !scaleFromEnvironment);
   if (gpu ? !openRenderer() : !SDL_GetWindowSurface(window_)) {
     reportFailure(gpu ? "no renderer" : "no window surface");
     close();
@@ -476,13 +478,15 @@ int SdlDisplay::largestScale() const {
 }
 
 void SdlDisplay::remember() {
-  const bool full = fullScreen();
-  std::string error;
-  const auto shape = [&](desktop::WindowSettings& settings) {
-    settings.scale = scale_;
-    settings.fullScreen = full;
-  };
-  if (!desktop::updateWindowSettings(desktop::configHome(), shape, &error))
+  SDL_DisplayMode mode{};
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0) return;
+  // The other values in the file (text speed, music, volume) are kept as they are.
+  std::string warning, error;
+  PlayerSettings settings = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
+  settings.rememberScale(mode.w, mode.h, scale_);
+  settings.anyScreenScale.reset();  // the older file's scale, for no screen in particular
+  settings.fullScreen = fullScreen();
+  if (!savePlayerSettings(desktop::configHome(), settings, &error))
     std::fprintf(stderr, "rinkaden: the window's size is not remembered: %s\n", error.c_str());
 }
 

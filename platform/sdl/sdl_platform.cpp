@@ -8,10 +8,10 @@
 
 #include "platform/cp932_text.hpp"
 #include "platform/files.hpp"
+#include "platform/player_settings.hpp"
 #include "platform/sdl/screenshot.hpp"
 #include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/user_folders.hpp"
-#include "platform/sdl/window_settings.hpp"
 #include "platform/window_ui/ui_texts.hpp"
 
 namespace rk {
@@ -117,8 +117,8 @@ bool SdlPlatform::createMainWindow(const char*, const char* title, WindowProc pr
   refreshMicroseconds_ = display_->refreshMicroseconds();
   pads_.start();
   std::string warning;  // the display has told of a file it cannot use
-  if (const auto remembered = desktop::loadWindowSettings(desktop::configHome(), &warning))
-    musicVolume_ = remembered->volume;
+  if (const auto remembered = loadPlayerSettings(desktop::configHome(), &warning); remembered && remembered->volume)
+    musicVolume_ = *remembered->volume;
   audio_.setVolume(musicVolume_);
   windowCreated(title, proc, user);
   return true;
@@ -213,8 +213,12 @@ void SdlPlatform::takeScreenshot() {
 
 // Player conveniences ---------------------------------------------------------
 
-// The game's title, and while auto mode is on, that it is.
-std::string SdlPlatform::gameTitle() const { return autoMode_ ? title_ + kUiTitleAuto : title_; }
+// The game's title, and while auto mode or the skip of read pages is on, that it is.
+std::string SdlPlatform::gameTitle() const {
+  std::string title = autoMode_ ? title_ + kUiTitleAuto : title_;
+  if (skipRead_) title += " - skipping read pages";
+  return title;
+}
 
 void SdlPlatform::showTitleForAMoment(const std::string& title) {
   if (!display_) return;
@@ -235,9 +239,11 @@ void SdlPlatform::setMusicVolume(int level) {
                             std::to_string(kMaxMusicVolume);
   showTitleForAMoment(gameTitle() + " - " + shown);
   showNotice(utf8FromCp932(shown));
-  std::string error;
-  const auto volume = [&](desktop::WindowSettings& settings) { settings.volume = musicVolume_; };
-  if (!desktop::updateWindowSettings(desktop::configHome(), volume, &error))
+  // The other values in the file are kept as they are.
+  std::string warning, error;
+  PlayerSettings settings = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
+  settings.volume = musicVolume_;
+  if (!savePlayerSettings(desktop::configHome(), settings, &error))
     std::fprintf(stderr, "rinkaden: the volume is not remembered: %s\n", error.c_str());
 }
 

@@ -42,6 +42,11 @@ class SdlPlatform final : public WindowUiPlatform {
   uint32_t openWave(const char* name, uint32_t& device) override;
   uint32_t playWave(uint32_t device, WavePlay how) override;
   uint32_t closeWave(uint32_t device) override;
+  // In the settings file beside the window's scale (sdl_remembered_choices.cpp).
+  RememberedChoices rememberedChoices() override;
+  SettingsStore* readPagesStore() override { return store_.get(); }
+  void skipChanged(bool on) override;
+  void rememberChoices(const RememberedChoices& choices) override;
 
   uint32_t windowId() const;
 
@@ -75,6 +80,7 @@ class SdlPlatform final : public WindowUiPlatform {
   SdlAudio audio_;
   Gamepads pads_;
   bool autoMode_ = false;
+  bool skipRead_ = false;
   int musicVolume_ = kMaxMusicVolume;
   bool fastForward_ = false;
 

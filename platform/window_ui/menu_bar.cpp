@@ -106,6 +106,10 @@ void MenuBar::setEnabled(uint32_t id, bool enabled) {
   if (MenuItem* item = find(items_, id)) item->enabled = enabled;
 }
 
+void MenuBar::setText(uint32_t id, const std::string& text) {
+  if (MenuItem* item = find(items_, id)) item->text = text;
+}
+
 const MenuItem* MenuBar::selectedPopupItem() const {
   if (popups_.empty() || popups_.back().selected < 0) return nullptr;
   return &popups_.back().owner->children[size_t(popups_.back().selected)];

@@ -38,6 +38,8 @@ class MenuBar {
   // By command identifier, the first item in menu order; unknown ones are ignored.
   void setChecked(uint32_t id, bool checked);
   void setEnabled(uint32_t id, bool enabled);
+  // An open pop-up keeps its width until it opens again.
+  void setText(uint32_t id, const std::string& text);
   const MenuItem* find(uint32_t id) const;
 
   // True while the menu has the input: a bar item selected or a pop-up open.

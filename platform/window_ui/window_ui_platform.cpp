@@ -198,6 +198,8 @@ void WindowUiPlatform::enableMenuItem(uint32_t id, bool enabled) {
 // While a menu is open the program waits in it, as the old desktop's menus
 // did; paints and music notifications still reach the window procedure.
 void WindowUiPlatform::runMenuLoop() {
+  // The window procedure may set the items' texts before they show.
+  dispatchMessage(Message{MessageType::MenuOpening, 0, MessageTarget::MainWindow});
   uiChanged();
   while (menu_.active() && windowOpen()) {
     for (size_t i = 0; i < queue_.size();) {
@@ -592,6 +594,11 @@ void WindowUiPlatform::compose() {
   menu_.drawPopups(canvas);
   for (const auto& box : boxes_) box->draw(canvas);
   notice_.draw(canvas, kPictureWidth, desktop::MenuBar::kHeight, now);
+}
+
+void WindowUiPlatform::setMenuItemText(uint32_t id, const std::string& text) {
+  menu_.setText(id, text);
+  uiChanged();
 }
 
 // Overlays ------------------------------------------------------------------

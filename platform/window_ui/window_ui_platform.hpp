@@ -45,6 +45,7 @@ class WindowUiPlatform : public Platform {
 
   void checkMenuItem(uint32_t id, bool checked) override;
   void enableMenuItem(uint32_t id, bool enabled) override;
+  void setMenuItemText(uint32_t id, const std::string& text) override;
 
   int messageBox(const std::string& text, const std::string& caption, uint32_t type) override;
 

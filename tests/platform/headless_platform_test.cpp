@@ -30,7 +30,8 @@ struct Engine {
 
   static intptr_t windowProc(void* user, const Message& message) {
     auto& engine = *static_cast<Engine*>(user);
-    if (message.type == MessageType::Create) return 0;
+    // The menu's opening before each `menu` command only lets item texts be set.
+    if (message.type == MessageType::Create || message.type == MessageType::MenuOpening) return 0;
     engine.seen.push_back({message.type, message.param, engine.platform.tickCount(), engine.pumps});
     if (message.type == MessageType::LeftButtonDown) engine.left = true;
     if (message.type == MessageType::LeftButtonUp) engine.left = false;

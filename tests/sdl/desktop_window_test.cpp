@@ -225,6 +225,26 @@ TEST_F(DesktopWindow, MenuCommandsArriveFromMouseAndKeys) {
   EXPECT_FALSE(platform_->menu().active());
 }
 
+TEST_F(DesktopWindow, TheMenuSaysWhenItOpensAndTheTitleShowsTheSkipOfReadPages) {
+  // The window procedure hears of the opening first, so the slot items can say what they hold.
+  // (While the menu is open the program waits in it: the keys that close it are sent with those that open it.)
+  bool textSetWhileOpen = false;
+  onMessage_ = [&](const Message& message) {
+    if (message.type != MessageType::MenuOpening) return;
+    platform_->setMenuItemText(kCmdSaveSlot[0], "FILE_1  (empty)");
+    textSetWhileOpen = platform_->menu().active();
+  };
+  xdotoolLater("key alt+f; sleep 0.3; xdotool key Escape Escape");
+  ASSERT_TRUE(pumpUntil([&] { return textSetWhileOpen && !platform_->menu().active(); }));
+  EXPECT_EQ(platform_->menu().find(kCmdSaveSlot[0])->text, "FILE_1  (empty)");
+
+  const auto windowName = [&] { return test::commandWord("xdotool getwindowname " + window_); };
+  platform_->skipChanged(true);
+  EXPECT_TRUE(pumpUntil([&] { return windowName() == title_ + " - skipping read pages"; })) << windowName();
+  platform_->skipChanged(false);
+  EXPECT_TRUE(pumpUntil([&] { return windowName() == title_; })) << windowName();
+}
+
 TEST_F(DesktopWindow, AltF4AndTheCloseBoxAskTheWindowToClose) {
   xdotoolLater("key alt+F4");
   EXPECT_TRUE(pumpUntil([&] { return receivedClose(); }));

@@ -221,6 +221,25 @@ TEST_F(MenuBarTest, MouseOnTheBarsCommandsAndOutside) {
   EXPECT_EQ(menu.openPopupCount(), 1);
 }
 
+TEST_F(MenuBarTest, ASlotItemsTextIsSetByIdentifierAndWidensItsSubmenu) {
+  const auto openLoad = [&] {
+    menu.close();
+    clickBar(0);
+    const Rect load = menu.openPopupItemRect(0, 1);
+    menu.pointerMove(middleX(load), middleY(load));
+    return menu.openPopupItemRect(1, 2);
+  };
+  const Rect before = openLoad();
+  const std::string text = "FILE_3  2026-12-13 21:40  seen2.snr";
+  menu.setText(kCmdLoadSlot[2], text);
+  EXPECT_EQ(menu.find(kCmdLoadSlot[2])->text, text);
+  EXPECT_EQ(menu.find(kCmdSaveSlot[2])->text, "FILE_3") << "only that item";
+  const Rect after = openLoad();
+  EXPECT_GT(after.width, before.width);
+  EXPECT_LE(after.right(), 640);
+  EXPECT_EQ(clickPopupItem(1, 2), kCmdLoadSlot[2]);
+}
+
 TEST_F(MenuBarTest, PopupsStayInsideTheWindow) {
   MenuBar narrow(gameMenu(), 200, 485);
   narrow.openByMnemonic('t');

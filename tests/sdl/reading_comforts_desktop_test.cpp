@@ -217,7 +217,7 @@ TEST(VolumeDesktop, TheLevelShowsInTheTitleAndIsRemembered) {
   const std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + runtime.path().string(),
                                              "XDG_CONFIG_HOME=" + config.path().string(),
                                              "XDG_DATA_HOME=" + data.path().string()};
-  const std::filesystem::path file = config.path() / "rinkaden" / "window.conf";
+  const std::filesystem::path file = config.path() / "rinkaden" / "settings.conf";
   {
     RunningGame game(story, environment);
     ASSERT_TRUE(game.shown());

@@ -1,8 +1,9 @@
 // The real game on the test's X display: a resized window snaps back to a
-// whole scale, full screen (F11) is remembered in window.conf for the next
+// whole scale, full screen (F11) is remembered in settings.conf for the next
 // run, and a file that cannot be used is left as it was. The WindowManager
-// case runs on its own large display with a real window manager (CMake's
-// sdl_window_manager), where the player's size sticks until the game snaps it.
+// cases run on their own large display with a real window manager (CMake's
+// sdl_window_manager), where the player's size sticks until the game snaps it
+// and the scale is remembered for the screen it was chosen on.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -78,7 +79,7 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
   test::TempDir story, runtime, config;
   const std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + runtime.path().string(),
                                              "XDG_CONFIG_HOME=" + config.path().string()};
-  const std::filesystem::path file = config.path() / "rinkaden" / "window.conf";
+  const std::filesystem::path file = config.path() / "rinkaden" / "settings.conf";
   std::string windowed;
   {
     RunningGame game(story, environment);
@@ -98,7 +99,7 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(game.quit(), 1);  // it stopped on the error
   }
-  EXPECT_EQ(fileText(file), "version=1\nscale=1\nfullscreen=1\nvolume=10\n");
+  EXPECT_EQ(fileText(file), "version=1\nscale.1024x768=1\nfullscreen=1\n");
   {
     RunningGame game(story, environment);
     // Without a window manager the window keeps its size, so its state shows in
@@ -107,9 +108,9 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(game.quit(), 1);  // it stopped on the error
   }
-  EXPECT_EQ(fileText(file), "version=1\nscale=1\nfullscreen=0\nvolume=10\n") << "opened full screen as it was left";
+  EXPECT_EQ(fileText(file), "version=1\nscale.1024x768=1\nfullscreen=0\n") << "opened full screen as it was left";
   // A file from a newer version is not used and not rewritten.
-  config.write("rinkaden/window.conf", "version=2\nscale=1\nfullscreen=1\n");
+  config.write("rinkaden/settings.conf", "version=2\nscale=1\nfullscreen=1\n");
   {
     RunningGame game(story, environment);
     EXPECT_EQ(game.quit(), 1);  // it stopped on the error
@@ -119,7 +120,7 @@ TEST(RememberedWindow, SnapsRemembersFullScreenAndLeavesABadFileAlone) {
 
 // Xvfb alone has no window manager, and there SDL puts a resized window back
 // by itself; under openbox the player's size stays until the game snaps it.
-TEST(WindowManager, ADraggedWindowSnapsToTheNearestScaleThatFitsAndIsRemembered) {
+TEST(WindowManager, ADraggedWindowSnapsToAWholeScaleRememberedForItsScreen) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
   if (std::system("command -v openbox > /dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
   test::TempDir story, runtime, config, home;
@@ -136,26 +137,43 @@ TEST(WindowManager, ADraggedWindowSnapsToTheNearestScaleThatFitsAndIsRemembered)
   }
   ASSERT_TRUE(managed()) << "openbox did not start";
 
-  const std::filesystem::path file = config.path() / "rinkaden" / "window.conf";
-  RunningGame game(story, {"XDG_RUNTIME_DIR=" + runtime.path().string(), "XDG_CONFIG_HOME=" + config.path().string()});
-  ASSERT_TRUE(game.shown());
-  // The picture is 640 x 465 under a 20-row menu bar: 485 rows a scale.
-  const struct {
-    const char* dragged;
-    const char* snapped;
-    const char* remembered;
-  } drags[] = {
-      {"1100 800", "1280x970", "version=1\nscale=2\nfullscreen=0\nvolume=10\n"},
-      {"700 500", "640x485", "version=1\nscale=1\nfullscreen=0\nvolume=10\n"},
-      {"1700 1250", "1920x1455", "version=1\nscale=3\nfullscreen=0\nvolume=10\n"},
-  };
-  for (const auto& drag : drags) {
-    SCOPED_TRACE(drag.dragged);
-    EXPECT_EQ(std::system((kFindWindow + " windowsize --sync " + drag.dragged).c_str()), 0);
-    EXPECT_EQ(settled(windowSize, drag.snapped, 5s), drag.snapped);
-    EXPECT_EQ(settled([&] { return fileText(file); }, drag.remembered, 2s), drag.remembered);
+  const std::filesystem::path file = config.path() / "rinkaden" / "settings.conf";
+  // No RINKADEN_SCALE: the scale is the remembered one.
+  const std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + runtime.path().string(),
+                                             "XDG_CONFIG_HOME=" + config.path().string(), "RINKADEN_SCALE="};
+  // A scale chosen on another screen: this 2048 x 1536 one is new, so the
+  // window opens at the largest scale that fits, and the other's is kept.
+  config.write("rinkaden/settings.conf", "version=1\nscale.1920x1080=1\ntextspeed=fast\n");
+  {
+    RunningGame game(story, environment);
+    ASSERT_TRUE(game.shown());
+    // The picture is 640 x 465 under a 20-row menu bar: 485 rows a scale.
+    EXPECT_EQ(windowSize(), "1920x1455");
+    const struct {
+      const char* dragged;
+      const char* snapped;
+      const char* scale;
+    } drags[] = {
+        {"1100 800", "1280x970", "2"},
+        {"700 500", "640x485", "1"},
+        {"1700 1250", "1920x1455", "3"},
+        {"1300 1000", "1280x970", "2"},
+    };
+    for (const auto& drag : drags) {
+      SCOPED_TRACE(drag.dragged);
+      const std::string remembered = std::string("version=1\nscale.1920x1080=1\nscale.2048x1536=") + drag.scale +
+                                     "\nfullscreen=0\ntextspeed=fast\n";
+      EXPECT_EQ(std::system((kFindWindow + " windowsize --sync " + drag.dragged).c_str()), 0);
+      EXPECT_EQ(settled(windowSize, drag.snapped, 5s), drag.snapped);
+      EXPECT_EQ(settled([&] { return fileText(file); }, remembered, 2s), remembered);
+    }
+    EXPECT_EQ(game.quit(), 1);  // it stopped on the error
   }
-  EXPECT_EQ(game.quit(), 1);  // it stopped on the error
+  // The next run on this screen opens at the scale last chosen on it.
+  RunningGame game(story, environment);
+  ASSERT_TRUE(game.shown());
+  EXPECT_EQ(windowSize(), "1280x970");
+  EXPECT_EQ(game.quit(), 1);
 }
 
 }  // namespace

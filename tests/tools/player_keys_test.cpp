@@ -135,11 +135,12 @@ Scenario timedPage() {
   return s;
 }
 
-TEST_F(PlayerKeys, FastForwardWhileCtrlIsHeldOrTabIsOn) {
+// (Tab skips only pages read before: read_pages_test.cpp.)
+TEST_F(PlayerKeys, FastForwardWhileCtrlIsHeld) {
   const uint32_t plain = endTime(play(timedPage(), "sleep 5000\nclick\n"));
   EXPECT_GE(plain, 20u * 20u + 1000u);
 
-  for (const std::string input : {"key Left Ctrl down\n", "key Tab\n"}) {
+  for (const std::string input : {"key Left Ctrl down\n", "key Right Ctrl down\n"}) {
     const auto lines = play(timedPage(), input);
     const auto changes = only(lines, "fastforward");
     ASSERT_EQ(changes.size(), 1u) << input;
@@ -308,7 +309,8 @@ TEST_F(PlayerKeys, FastForwardEndsASoundThatHoldsTheStoryAtOnce) {
   dir.write("game/bell.wav", tools::writeWavPcm(tools::makeTone(8000, 1, 8000, 440), 1, 8000, 16));
   const auto held = play(threeBells(), "");
   EXPECT_GE(endTime(held), 3000u);
-  for (const std::string input : {"key Left Ctrl down\n", "key Tab\n"}) {
+  // Ctrl held skips everything; Tab's skip of read pages stops at the first new page, before the sounds.
+  for (const std::string input : {"key Left Ctrl down\n"}) {
     SCOPED_TRACE(input);
     const auto lines = play(threeBells(), input);
     EXPECT_LT(endTime(lines), 1000u);

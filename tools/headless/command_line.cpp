@@ -12,7 +12,7 @@ namespace rk::headless {
 
 const char* usageText() {
   return "usage: rinkaden-headless [--input FILE] [--trace FILE] [--frames DIR] [--store DIR] "
-         "[--limit MS] GAME_DIR\n";
+         "[--config DIR] [--limit MS] GAME_DIR\n";
 }
 
 namespace {
@@ -34,6 +34,11 @@ void requireStoreFolder(std::string_view folder) {
     throw UsageError("--store needs a folder (leave it out for a fresh temporary one)");
 }
 
+// An empty --config would likewise mean the player's own settings.
+void requireConfigFolder(std::string_view folder) {
+  if (folder.empty()) throw UsageError("--config needs a folder (leave it out to remember no choices)");
+}
+
 }  // namespace
 
 #ifdef RINKADEN_HAVE_CLI11
@@ -46,6 +51,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
   app.add_option("--trace", line.trace, "write the trace here (JSON lines)")->type_name("FILE");
   app.add_option("--frames", line.frames, "write PNG frames here")->type_name("DIR");
   app.add_option("--store", line.store, "the settings store (default: a fresh temporary folder)")
+      ->type_name("DIR");
+  app.add_option("--config", line.config, "the folder that holds rinkaden/settings.conf (default: none)")
       ->type_name("DIR");
   std::string limit;
   app.add_option("--limit", limit, "virtual time limit in milliseconds (default 600000)")
@@ -62,6 +69,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   }
   if (app.count("--limit")) line.limit = parseLimit(limit);
   if (app.count("--store")) requireStoreFolder(line.store);
+  if (app.count("--config")) requireConfigFolder(line.config);
   return line;
 }
 
@@ -82,12 +90,14 @@ CommandLine parseCommandLine(int argc, char** argv) {
                            : arg == "--trace"  ? &line.trace
                            : arg == "--frames" ? &line.frames
                            : arg == "--store"  ? &line.store
+                           : arg == "--config" ? &line.config
                                                : nullptr;
     if (target || arg == "--limit") {
       if (i + 1 >= argc) throw UsageError(std::string(arg) + " needs a value");
       const std::string_view value = argv[++i];
       if (target) {
         if (target == &line.store) requireStoreFolder(value);
+        if (target == &line.config) requireConfigFolder(value);
         *target = value;
         continue;
       }

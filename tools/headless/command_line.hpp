@@ -12,6 +12,7 @@ struct CommandLine {
   std::string trace;   // JSON lines; none when empty
   std::string frames;  // PNG frames; none when empty
   std::string store;   // settings store; a fresh temporary folder when empty
+  std::string config;  // remembered menu choices (rinkaden/settings.conf); none when empty
   uint64_t limit = 600000;
   std::string gameDir;
   bool helpShown = false;  // --help: the usage was printed, nothing to run

@@ -68,6 +68,7 @@ int run(const CommandLine& line) {
   }
   StoreFolder store(line.store);
   options.storeDir = store.path().string();
+  if (!line.config.empty()) options.configDir = fs::absolute(line.config).string();
 
   // A text log named in the environment counts from where the program was
   // started, as its arguments do.
