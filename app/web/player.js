@@ -7,7 +7,8 @@
 (function () {
   var WIDTH = 640, HEIGHT = 485;  // the menu bar and the 640 x 465 screen
   var Input = { MouseMove: 1, MouseDown: 2, MouseUp: 3, Wheel: 4, KeyDown: 5, KeyUp: 6,
-                FocusLost: 7, Quit: 8, PieceEnded: 9, PointerLeft: 10, ImportSaves: 11 };
+                FocusLost: 7, Quit: 8, PieceEnded: 9, PointerLeft: 10, ImportSaves: 11,
+                PadDown: 12, PadUp: 13 };
   var KEY_ALT = 1, KEY_REPEAT = 2;
   // Keys whose browser meaning would get in the way of the game's.
   var OWN_KEYS = [9, 13, 17, 18, 27, 32, 33, 34, 37, 38, 39, 40, 115, 121, 122, 123];
@@ -168,6 +169,57 @@
     if (running) queue(Input.KeyUp, event.keyCode, keyFlags(event));
   });
   window.addEventListener('blur', function () { if (running) queue(Input.FocusLost); });
+
+  // Gamepads: the browser only tells of a pad's buttons when asked, so the
+  // page looks once a frame, and only while one is plugged in. Buttons are
+  // those of the standard mapping that the game uses; the program knows them.
+  var PAD_BUTTONS = [0, 1, 2, 3, 4, 5, 8, 9, 12, 13, 14, 15];
+  var padsHeld = new Map();  // pad index -> the buttons it holds
+  var padPolling = false;
+
+  function connectedPads() {
+    var pads = navigator.getGamepads ? Array.prototype.slice.call(navigator.getGamepads() || []) : [];
+    return pads.filter(function (pad) { return pad && pad.connected && pad.mapping === 'standard'; });
+  }
+
+  // Every button a pad still holds comes up, so none sticks when it goes.
+  function releasePad(index) {
+    var held = padsHeld.get(index);
+    padsHeld.delete(index);
+    if (held && running) held.forEach(function (button) { queue(Input.PadUp, button); });
+  }
+
+  function pollPads() {
+    var pads = connectedPads();
+    var present = new Set();
+    pads.forEach(function (pad) {
+      present.add(pad.index);
+      var held = padsHeld.get(pad.index) || new Set();
+      padsHeld.set(pad.index, held);
+      PAD_BUTTONS.forEach(function (button) {
+        var pressed = !!(pad.buttons[button] && pad.buttons[button].pressed);
+        if (pressed === held.has(button)) return;
+        if (pressed) held.add(button);
+        else held.delete(button);
+        if (running) queue(pressed ? Input.PadDown : Input.PadUp, button);
+      });
+    });
+    padsHeld.forEach(function (held, index) { if (!present.has(index)) releasePad(index); });
+    padPolling = pads.length > 0;
+    if (padPolling) requestAnimationFrame(pollPads);
+  }
+
+  function startPadPolling() {
+    if (padPolling) return;
+    padPolling = true;
+    requestAnimationFrame(pollPads);
+  }
+
+  window.addEventListener('gamepadconnected', startPadPolling);
+  window.addEventListener('gamepaddisconnected', function (event) {
+    if (event.gamepad) releasePad(event.gamepad.index);
+  });
+  if (connectedPads().length) startPadPolling();  // plugged in before the page came
   window.addEventListener('resize', fitCanvas);
   document.addEventListener('fullscreenchange', fitCanvas);
 

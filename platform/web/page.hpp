@@ -24,6 +24,8 @@ enum class InputKind : int {
   PieceEnded = 9,  // a = the page's sound id
   PointerLeft = 10,
   ImportSaves = 11,  // a = address of the file's bytes (the page's malloc; freed here), b = their count
+  PadDown = 12,      // a = the button's index in the Gamepad API's standard mapping
+  PadUp = 13,        // as PadDown
 };
 enum : int { kKeyAlt = 1, kKeyRepeat = 2 };
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "platform/cp932_text.hpp"
 #include "platform/keys.hpp"
+#include "platform/pad_buttons.hpp"
 #include "platform/web/json_fields.hpp"
 #include "platform/window_ui/changed_areas.hpp"
 #include "platform/window_ui/ui_texts.hpp"
@@ -87,6 +89,25 @@ desktop::WindowKey windowKeyOf(int code) {
       if (code >= kCodeA && code <= kCodeZ) return WindowKey::Letter;
       if (code >= kCode1 && code <= kCode9) return WindowKey::Digit;
       return WindowKey::Other;
+  }
+}
+
+// A button of the Gamepad API's standard mapping, if it is one the game uses.
+std::optional<PadButton> padButtonOf(int standardIndex) {
+  switch (standardIndex) {
+    case 0: return PadButton::A;
+    case 1: return PadButton::B;
+    case 2: return PadButton::X;
+    case 3: return PadButton::Y;
+    case 4: return PadButton::LeftShoulder;
+    case 5: return PadButton::RightShoulder;
+    case 8: return PadButton::Back;
+    case 9: return PadButton::Start;
+    case 12: return PadButton::DpadUp;
+    case 13: return PadButton::DpadDown;
+    case 14: return PadButton::DpadLeft;
+    case 15: return PadButton::DpadRight;
+    default: return std::nullopt;
   }
 }
 
@@ -221,19 +242,18 @@ void WebPlatform::pressDialogButton(uint32_t id) {
 Cursor WebPlatform::setCursor(Cursor cursor) {
   const Cursor previous = cursor_;
   cursor_ = cursor;
-  // The click wait shows the wait cursor from its start to its end.
-  if (cursor == Cursor::Wait && !clickWaitShown_) {
-    clickWaitShown_ = true;
-    presentNow();  // what the player reads is on the canvas when automation hears of the wait
-    web::event("clickwait");
-  }
-  if (cursor != Cursor::Wait) clickWaitShown_ = false;
   updatePointer(pointerX_, pointerY_, inPicture(pointerX_, pointerY_));
   return previous;
 }
 
+void WebPlatform::clickWaitBegan(const ClickWaitPage& page) {
+  WindowUiPlatform::clickWaitBegan(page);
+  presentNow();  // what the player reads is on the canvas when automation hears of the wait
+  web::event("clickwait");
+}
+
 void WebPlatform::openHelp(const char*) {
-  runMessageBox(helpText(/*withGamepad=*/false), title_ + kUiHelpCaption, kMbIconInformation, true);
+  runMessageBox(helpText(/*withGamepad=*/true), title_ + kUiHelpCaption, kMbIconInformation, true);
 }
 
 // Wave audio ------------------------------------------------------------------
@@ -397,6 +417,10 @@ void WebPlatform::handleInput(const web::PageInput& input) {
       web::event("import", web::JsonFields().number("slots", slots).json());
       break;
     }
+    case web::InputKind::PadDown:
+    case web::InputKind::PadUp:
+      if (const auto button = padButtonOf(input.a)) padButton(*button, input.kind == web::InputKind::PadDown);
+      break;
   }
 }
 

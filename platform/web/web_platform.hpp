@@ -49,6 +49,7 @@ class WebPlatform final : public WindowUiPlatform {
   bool addDialogButton(const DialogButton& button) override;
 
   Cursor setCursor(Cursor cursor) override;
+  void clickWaitBegan(const ClickWaitPage& page) override;
 
   void openHelp(const char* file) override;
 
@@ -85,7 +86,6 @@ class WebPlatform final : public WindowUiPlatform {
   WebAudio audio_;
 
   int pointerX_ = -1, pointerY_ = -1;
-  bool clickWaitShown_ = false;
   bool fastForward_ = false;
   int musicVolume_ = -1;  // -1 until read from what the page kept
 

@@ -350,7 +350,7 @@ void WindowUiPlatform::padButton(PadButton button, bool down) {
   if (dialogTakesInput() && (uiKey || button == PadButton::B)) {
     // B has nothing to cancel in the choice dialog: a choice must be made.
     if (down && uiKey && *uiKey != desktop::UiKey::Escape) {
-      if (const auto pressed = dialog_->key(*uiKey)) post(MessageType::DialogCommand, *pressed, MessageTarget::Dialog);
+      if (const auto pressed = dialog_->key(*uiKey)) pressDialogButton(*pressed);
     }
     uiChanged();
     return;

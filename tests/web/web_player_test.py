@@ -109,6 +109,21 @@ document.documentElement.requestFullscreen = function () {
 };
 """
 
+# A gamepad of the standard mapping, all buttons up, plugged in while the page
+# plays; window.padLooks counts the page's looks at it.
+PLUG_IN_PAD = """
+var buttons = [];
+for (var i = 0; i < 17; ++i) buttons.push({ pressed: false, touched: false, value: 0 });
+window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', axes: [0, 0, 0, 0],
+                   buttons: buttons, timestamp: 0 };
+window.padLooks = 0;
+navigator.getGamepads = function () { window.padLooks += 1; return [window.testPad, null, null, null]; };
+var connected = new Event('gamepadconnected');
+Object.defineProperty(connected, 'gamepad', { value: window.testPad });
+window.dispatchEvent(connected);
+"""
+PAD_A, PAD_DOWN = 0, 13
+
 
 class Failure(Exception):
     pass
@@ -241,6 +256,13 @@ class Browser:
                 actions.send_keys(step)
             actions.perform()
             time.sleep(0.05)
+
+    def pad_press(self, button):
+        """Presses a button of the pad that PLUG_IN_PAD plugged in and lets it go, each seen by the page."""
+        for pressed in (True, False):
+            self.script('window.testPad.buttons[arguments[0]].pressed = arguments[1]; window.padLooks = 0;',
+                        button, pressed)
+            self.wait_for(f'the page to look at pad button {button}', lambda: self.script('return window.padLooks') >= 2)
 
     def start(self, url):
         self.driver.get(url)
@@ -399,6 +421,20 @@ def run(arguments):
         compare_at_wait(browser, 0, first, work, 'dropped')
         if browser.script('return rinkadenPage.savesFolder()') != '/saves/' + 'folder%3Adropped':
             raise Failure(f'the dropped folder keeps its saves in {browser.script("return rinkadenPage.savesFolder()")}')
+
+        # A gamepad plugged in while playing: A turns the page; in the choice
+        # the d-pad moves to the second option and A chooses it.
+        browser.script(PLUG_IN_PAD)
+        browser.pad_press(PAD_A)
+        compare_at_wait(browser, 1, first, work, 'pad')
+        browser.click()
+        compare_at_wait(browser, 2, first, work, 'pad')
+        browser.pad_press(PAD_DOWN)
+        browser.pad_press(PAD_A)
+        chosen = browser.wait_for('the choice by pad', lambda: [e for e in browser.events() if e['ev'] == 'chosen'])
+        if chosen[0]['index'] != 2:
+            raise Failure(f'the d-pad and A chose option {chosen[0]["index"]}, not the second')
+        compare_at_wait(browser, 3, first, work, 'pad')
         gaps = [b[1] - a[1] for a, b in zip(plays, plays[1:]) if a[0] == b[0]]
         print(f'web_player: passed; the loop restarted {len(plays) - 1} times, every {min(gaps)} to {max(gaps)} ms '
               f'(the piece lasts 250 ms)')
