@@ -73,17 +73,8 @@ TEST(FullScreen, FillsTheScreenWithThePicturesShapeAndF11GivesTheWindowBack) {
   test::TempDir story, runtime, config, home;
   std::unique_ptr<test::GameProcess> windowManager;
   if (std::getenv("RINKADEN_TEST_OPENBOX")) {
-    // The server resets whenever its last client leaves, and a window manager
-    // that connects during a reset is refused: start again.
-    const auto managed = [] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; };
-    for (int attempt = 0; attempt < 5 && !managed(); ++attempt) {
-      windowManager = std::make_unique<test::GameProcess>("openbox", home.path(),
-                                                          std::vector<std::string>{"HOME=" + home.path().string()});
-      const auto end = std::chrono::steady_clock::now() + 3s;
-      while (!managed() && windowManager->waitForExit(100ms) == -1 && std::chrono::steady_clock::now() < end) {
-      }
-    }
-    ASSERT_TRUE(managed()) << "openbox did not start";
+    windowManager = test::startWindowManager(home.path());
+    ASSERT_TRUE(windowManager) << "openbox did not start";
   }
   test::writeStoryFolder(story.path(), test::TextWindow{},
                          test::Scenario().bgShow(0, 0, "bg.bmp", 0).waitClick().end().bytes());

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -74,6 +75,19 @@ std::string commandWord(const std::string& command) {
   std::string output = commandOutput(command);
   while (!output.empty() && (output.back() == '\n' || output.back() == ' ')) output.pop_back();
   return output;
+}
+
+std::unique_ptr<GameProcess> startWindowManager(const std::filesystem::path& home) {
+  using namespace std::chrono_literals;
+  const auto managed = [] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; };
+  std::unique_ptr<GameProcess> windowManager;
+  for (int attempt = 0; attempt < 5 && !managed(); ++attempt) {
+    windowManager = std::make_unique<GameProcess>("openbox", home, std::vector<std::string>{"HOME=" + home.string()});
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    while (!managed() && windowManager->waitForExit(100ms) == -1 && std::chrono::steady_clock::now() < end) {
+    }
+  }
+  return managed() ? std::move(windowManager) : nullptr;
 }
 
 }  // namespace rk::test

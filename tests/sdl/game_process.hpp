@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ class GameProcess {
   pid_t pid_ = -1;
   int status_ = -1;
 };
+
+// Starts openbox on the test's display, home its home folder; null when it
+// could not be started. The server resets whenever its last client leaves,
+// and a window manager that connects during a reset is refused: it tries again.
+std::unique_ptr<GameProcess> startWindowManager(const std::filesystem::path& home);
 
 // What a shell command printed, byte for byte (a screenshot, say).
 std::string commandOutput(const std::string& command);

@@ -124,18 +124,8 @@ TEST(WindowManager, ADraggedWindowSnapsToAWholeScaleRememberedForItsScreen) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test runs under with_xvfb.sh)";
   if (std::system("command -v openbox > /dev/null") != 0) GTEST_SKIP() << "openbox is not installed";
   test::TempDir story, runtime, config, home;
-  // The server resets whenever its last client leaves (xprop's checks here),
-  // and a window manager that connects during a reset is refused: start again.
-  const auto managed = [] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'") == 0; };
-  std::unique_ptr<test::GameProcess> windowManager;
-  for (int attempt = 0; attempt < 5 && !managed(); ++attempt) {
-    windowManager = std::make_unique<test::GameProcess>("openbox", home.path(),
-                                                        std::vector<std::string>{"HOME=" + home.path().string()});
-    const auto end = std::chrono::steady_clock::now() + 3s;
-    while (!managed() && windowManager->waitForExit(100ms) == -1 && std::chrono::steady_clock::now() < end) {
-    }
-  }
-  ASSERT_TRUE(managed()) << "openbox did not start";
+  const std::unique_ptr<test::GameProcess> windowManager = test::startWindowManager(home.path());
+  ASSERT_TRUE(windowManager) << "openbox did not start";
 
   const std::filesystem::path file = config.path() / "rinkaden" / "settings.conf";
   // No RINKADEN_SCALE: the scale is the remembered one.
