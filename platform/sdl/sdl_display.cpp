@@ -27,9 +27,9 @@ constexpr uint64_t kResizeSettleMs = 300;
 constexpr int kHandheldWidth = 1280;
 constexpr int kHandheldHeight = 800;
 
-SDL_Surface* surfaceOf(desktop::Picture& picture) {
-  return SDL_CreateRGBSurfaceWithFormatFrom(picture.argb.data(), picture.width, picture.height, 32,
-                                            picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+desktop::SurfaceHandle surfaceOf(desktop::Picture& picture) {
+  return desktop::SurfaceHandle(SDL_CreateRGBSurfaceWithFormatFrom(picture.argb.data(), picture.width, picture.height,
+                                                                   32, picture.width * 4, SDL_PIXELFORMAT_ARGB8888));
 }
 
 // The program has no log; a window that cannot open says why on stderr.
@@ -39,6 +39,34 @@ void reportFailure(const char* what) { std::fprintf(stderr, "rinkaden: %s: %s\n"
 bool gpuRequested() {
   const char* gpu = std::getenv("RINKADEN_GPU");
   return gpu && *gpu && std::string(gpu) != "0";
+}
+
+void setHints(bool gpu) {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The close box asks the program; it does not end it behind the engine's back.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // A click that brings the window forward counts as a click, as on the old desktop.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Unless asked otherwise, the window surface stays a plain one: SDL would
+  // otherwise back it with an OpenGL renderer (and its threads and megabytes).
+  if (!gpu) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+}
+
+// RINKADEN_SCALE as given, or null when unset or empty.
+const char* scaleVariable() {
+  const char* text = std::getenv("RINKADEN_SCALE");
+  return text && *text ? text : nullptr;
+}
+
+// The player's remembered settings; an unreadable file gives the defaults.
+PlayerSettings rememberedSettings() {
+  std::string warning;
+  const PlayerSettings remembered = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
+  if (!warning.empty()) std::fprintf(stderr, "rinkaden: %s; using the defaults\n", warning.c_str());
+  return remembered;
 }
 
 bool fitRequested() {
@@ -75,6 +103,28 @@ int pointerDisplay() {
 int floorDivide(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
 }  // namespace
+
+// The display the window opens on: its desktop mode, bounds and usable area.
+struct SdlDisplay::Screen {
+  int displayIndex = 0;
+  SDL_DisplayMode mode{};
+  SDL_Rect bounds{0, 0, 0, 0};
+  SDL_Rect usable{0, 0, 0, 0};
+};
+
+// What is unknown of the display is taken from what is known, else from the picture's size.
+SdlDisplay::Screen SdlDisplay::screenOf(int displayIndex) const {
+  Screen screen;
+  screen.displayIndex = displayIndex;
+  if (SDL_GetDesktopDisplayMode(displayIndex, &screen.mode) != 0) {
+    screen.mode.w = pictureWidth_;
+    screen.mode.h = pictureHeight_;
+  }
+  if (SDL_GetDisplayBounds(displayIndex, &screen.bounds) != 0)
+    screen.bounds = SDL_Rect{0, 0, screen.mode.w, screen.mode.h};
+  if (SDL_GetDisplayUsableBounds(displayIndex, &screen.usable) != 0) screen.usable = screen.bounds;
+  return screen;
+}
 
 WindowPlacement placeWindow(int screenWidth, int screenHeight, int usableWidth, int usableHeight, int pictureWidth,
                             int pictureHeight, int requestedScale) {
@@ -128,18 +178,36 @@ SdlDisplay::SdlDisplay(int pictureWidth, int pictureHeight)
 SdlDisplay::~SdlDisplay() { close(); }
 
 bool SdlDisplay::open(const std::string& title) {
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  // The close box asks the program; it does not end it behind the engine's back.
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-  // A click that brings the window forward counts as a click, as on the old desktop.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // Unless asked otherwise, the window surface stays a plain one: SDL would
-  // otherwise back it with an OpenGL renderer (and its threads and megabytes).
   const bool gpu = gpuRequested();
-  if (!gpu) SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  setHints(gpu);
+  if (!startVideo()) return false;
+  // The window opens on the display the player is at: the one with the pointer.
+  const Screen screen = screenOf(pointerDisplay());
+  const PlayerSettings remembered = rememberedSettings();
+  const bool scaleFromEnvironment = scaleVariable() != nullptr;
+  chooseScale(screen, remembered, scaleFromEnvironment);
+  if (!createWindow(title, screen)) {
+    close();
+    return false;
+  }
+  // Full screen goes through the same way as F11, so it works without a window manager too.
+  // A handheld's small screen starts full screen, as its games do, until the player chooses.
+  const bool handheld = screen.mode.w <= kHandheldWidth && screen.mode.h <= kHandheldHeight;
+  // It happens once the window is shown: a hidden window keeps where it was asked to map.
+  const bool sizeRemembered = remembered.scaleFor(screen.mode.w, screen.mode.h) != 0;
+  startFullScreen_ = remembered.fullScreen || (!sizeRemembered && handheld && !scaleFromEnvironment);
+  if (gpu ? !openRenderer() : !openSurface()) {
+    close();
+    return false;
+  }
+  setIconAndCursors();
+  // Keys only drive the menu and the boxes: no input method.
+  SDL_StopTextInput();
+  inputDescriptor_ = desktop::inputDescriptor(window_.get());
+  return true;
+}
+
+bool SdlDisplay::startVideo() {
   // An X server can turn away a connection made just after another one
   // closed (Xvfb does, now and then): a few tries before giving up.
   int tries = 0;
@@ -151,142 +219,118 @@ bool SdlDisplay::open(const std::string& title) {
     SDL_Delay(50);
   }
   videoStarted_ = true;
+  return true;
+}
 
-  // The window opens on the display the player is at: the one with the pointer.
-  const int displayIndex = pointerDisplay();
-  SDL_DisplayMode mode{};
-  SDL_Rect bounds{0, 0, 0, 0}, usable{0, 0, 0, 0};
-  if (SDL_GetDesktopDisplayMode(displayIndex, &mode) != 0) {
-    mode.w = pictureWidth_;
-    mode.h = pictureHeight_;
-  }
-  if (SDL_GetDisplayBounds(displayIndex, &bounds) != 0) bounds = SDL_Rect{0, 0, mode.w, mode.h};
-  if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) usable = bounds;
-  std::string warning;
-  const PlayerSettings remembered = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
-  if (!warning.empty()) std::fprintf(stderr, "rinkaden: %s; using the defaults\n", warning.c_str());
-  const char* scaleVariable = std::getenv("RINKADEN_SCALE");
-  const bool scaleFromEnvironment = scaleVariable && *scaleVariable;
+void SdlDisplay::chooseScale(const Screen& screen, const PlayerSettings& remembered, bool scaleFromEnvironment) {
   fitAlways_ = fitRequested();
+  const int width = screen.mode.w, height = screen.mode.h;
   // The scale chosen on this screen; on a screen not seen before, the largest that fits.
-  const int requested = scaleFromEnvironment ? requestedScale() : remembered.scaleFor(mode.w, mode.h);
-  placement_ = placeWindow(mode.w, mode.h, usable.w, usable.h, pictureWidth_, pictureHeight_, requested);
+  const int requested = scaleFromEnvironment ? requestedScale() : remembered.scaleFor(width, height);
+  placement_ = placeWindow(width, height, screen.usable.w, screen.usable.h, pictureWidth_, pictureHeight_, requested);
   if (placement_.refused) {
-    const std::string asked = scaleFromEnvironment ? std::string("RINKADEN_SCALE=") + scaleVariable
+    const std::string asked = scaleFromEnvironment ? std::string("RINKADEN_SCALE=") + scaleVariable()
                                                    : "the remembered scale " + std::to_string(requested);
-    std::fprintf(stderr, "rinkaden: %s does not fit the %d x %d screen; using %d\n", asked.c_str(), usable.w,
-                 usable.h, placement_.scale);
+    std::fprintf(stderr, "rinkaden: %s does not fit the %d x %d screen; using %d\n", asked.c_str(), screen.usable.w,
+                 screen.usable.h, placement_.scale);
   }
   scale_ = placement_.scale;
+}
 
+bool SdlDisplay::createWindow(const std::string& title, const Screen& screen) {
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (!placement_.borderless) flags |= SDL_WINDOW_RESIZABLE;
-  int x = int(SDL_WINDOWPOS_CENTERED_DISPLAY(displayIndex)), y = x;
+  int x = int(SDL_WINDOWPOS_CENTERED_DISPLAY(screen.displayIndex)), y = x;
   if (placement_.borderless) {
     flags |= SDL_WINDOW_BORDERLESS;
-    x = bounds.x + placement_.x;
-    y = bounds.y + placement_.y;
+    x = screen.bounds.x + placement_.x;
+    y = screen.bounds.y + placement_.y;
   }
   int width = pictureWidth_ * placement_.scale, height = pictureHeight_ * placement_.scale;
   if (fitAlways_) fittedWindowSize(width, height);
-  window_ = SDL_CreateWindow(title.c_str(), x, y, width, height, flags);
+  window_.reset(SDL_CreateWindow(title.c_str(), x, y, width, height, flags));
   if (!window_) {
     reportFailure("no window");
-    close();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, pictureWidth_, pictureHeight_);
-  // Full screen goes through the same way as F11, so it works without a window manager too.
-  // A handheld's small screen starts full screen, as its games do, until the player chooses.
-  const bool handheld = mode.w <= kHandheldWidth && mode.h <= kHandheldHeight;
-  // It happens once the window is shown: a hidden window keeps where it was asked to map.
-  const bool sizeRemembered = remembered.scaleFor(mode.w, mode.h) != 0;
-  startFullScreen_ = remembered.fullScreen || (!sizeRemembered && handheld && !scaleFromEnvironment);
-  if (gpu ? !openRenderer() : !SDL_GetWindowSurface(window_)) {
-    reportFailure(gpu ? "no renderer" : "no window surface");
-    close();
-    return false;
-  }
-  if (!gpu) {
-    shown_.assign(size_t(pictureWidth_) * size_t(pictureHeight_), 0);
-    shownSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), pictureWidth_, pictureHeight_, 32,
-                                                       pictureWidth_ * 4, SDL_PIXELFORMAT_RGB888);
-    if (!shownSurface_) {
-      reportFailure("no picture surface");
-      close();
-      return false;
-    }
-  }
-
-  desktop::Picture icon = desktop::windowIcon();
-  if (SDL_Surface* surface = surfaceOf(icon)) {
-    SDL_SetWindowIcon(window_, surface);
-    SDL_FreeSurface(surface);
-  }
-  int hotX = 0, hotY = 0;
-  desktop::Picture hourglass = desktop::waitCursorPicture(hotX, hotY);
-  if (SDL_Surface* surface = surfaceOf(hourglass)) {
-    wait_ = SDL_CreateColorCursor(surface, hotX, hotY);
-    SDL_FreeSurface(surface);
-  }
-  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-  // Keys only drive the menu and the boxes: no input method.
-  SDL_StopTextInput();
-  inputDescriptor_ = desktop::inputDescriptor(window_);
+  SDL_SetWindowMinimumSize(window_.get(), pictureWidth_, pictureHeight_);
   return true;
 }
 
 bool SdlDisplay::openRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, pictureWidth_,
-                                 pictureHeight_);
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (renderer_.get()) {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     pictureWidth_, pictureHeight_));
   }
-  if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  return texture_ != nullptr;
+  if (!texture_) {
+    reportFailure("no renderer");
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+  return true;
+}
+
+bool SdlDisplay::openSurface() {
+  if (!SDL_GetWindowSurface(window_.get())) {
+    reportFailure("no window surface");
+    return false;
+  }
+  shown_.assign(size_t(pictureWidth_) * size_t(pictureHeight_), 0);
+  shownSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(shown_.data(), pictureWidth_, pictureHeight_, 32,
+                                                         pictureWidth_ * 4, SDL_PIXELFORMAT_RGB888));
+  if (!shownSurface_) {
+    reportFailure("no picture surface");
+    return false;
+  }
+  return true;
+}
+
+void SdlDisplay::setIconAndCursors() {
+  desktop::Picture icon = desktop::windowIcon();
+  if (const desktop::SurfaceHandle surface = surfaceOf(icon)) SDL_SetWindowIcon(window_.get(), surface.get());
+  int hotX = 0, hotY = 0;
+  desktop::Picture hourglass = desktop::waitCursorPicture(hotX, hotY);
+  if (const desktop::SurfaceHandle surface = surfaceOf(hourglass))
+    wait_.reset(SDL_CreateColorCursor(surface.get(), hotX, hotY));
+  arrow_.reset(SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW));
 }
 
 void SdlDisplay::close() {
-  if (shownSurface_) SDL_FreeSurface(shownSurface_);
-  shownSurface_ = nullptr;
-  if (fittedSurface_) SDL_FreeSurface(fittedSurface_);
-  fittedSurface_ = nullptr;
-  if (fittedTexture_) SDL_DestroyTexture(fittedTexture_);
-  fittedTexture_ = nullptr;
+  // Each goes before what it was made on, the window last.
+  shownSurface_.reset();
+  fittedSurface_.reset();
+  fittedTexture_.reset();
   scaler_.reset();
   windowSurface_ = nullptr;  // the window's own: it goes with the window
-  if (wait_) SDL_FreeCursor(wait_);
-  if (arrow_) SDL_FreeCursor(arrow_);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (window_) SDL_DestroyWindow(window_);
-  wait_ = arrow_ = nullptr;
-  texture_ = nullptr;
-  renderer_ = nullptr;
-  window_ = nullptr;
+  wait_.reset();
+  arrow_.reset();
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
   inputDescriptor_ = -1;
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoStarted_ = false;
 }
 
 void SdlDisplay::show() {
-  SDL_ShowWindow(window_);
+  SDL_ShowWindow(window_.get());
   if (startFullScreen_) {
     startFullScreen_ = false;
     setFullScreen(true);
   }
-  SDL_RaiseWindow(window_);
+  SDL_RaiseWindow(window_.get());
 }
 
 void SdlDisplay::outputSize(int& width, int& height) const {
-  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0) return;
-  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_.get(), &width, &height) == 0) return;
+  SDL_GetWindowSizeInPixels(window_.get(), &width, &height);
 }
 
 void SdlDisplay::raise() {
-  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_);
-  SDL_RaiseWindow(window_);
+  if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window_.get());
+  SDL_RaiseWindow(window_.get());
 }
 
 PresentedArea SdlDisplay::viewport() const {
@@ -294,7 +338,7 @@ PresentedArea SdlDisplay::viewport() const {
   outputSize(width, height);
   // Full screen and a maximised window fill the screen; a window the player
   // sized keeps whole scales unless it was snapped to the fitted size.
-  const bool fill = fullScreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+  const bool fill = fullScreen() || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) != 0;
   return presentedArea(width, height, pictureWidth_, pictureHeight_, fill, fitAlways_ || windowFitted_);
 }
 
@@ -303,48 +347,46 @@ const uint32_t* SdlDisplay::fittedPicture(const PresentedArea& view, const uint3
   if (!scaler_ || scaler_->targetWidth() != view.width || scaler_->targetHeight() != view.height) {
     scaler_ = std::make_unique<desktop::SharpScaler>(pictureWidth_, pictureHeight_, view.width, view.height);
     fitted_.assign(size_t(view.width) * size_t(view.height), 0);
-    if (fittedSurface_) SDL_FreeSurface(fittedSurface_);
-    fittedSurface_ = nullptr;
-    if (fittedTexture_) SDL_DestroyTexture(fittedTexture_);
-    fittedTexture_ = nullptr;
+    fittedSurface_.reset();
+    fittedTexture_.reset();
   }
   area = scaler_->scale(pixels, changed, fitted_.data(), view.width);
   return fitted_.data();
 }
 
 void SdlDisplay::present(const uint32_t* pixels) {
-  if (renderer_) {
+  if (renderer_.get()) {
     presentThroughRenderer(pixels);
-  } else if (shownSurface_) {
+  } else if (shownSurface_.get()) {
     presentThroughSurface(pixels);
   }
 }
 
 void SdlDisplay::presentThroughRenderer(const uint32_t* pixels) {
   const PresentedArea view = viewport();
-  SDL_Texture* texture = texture_;
+  SDL_Texture* texture = texture_.get();
   if (view.fitted) {
     desktop::Rect area;
     const uint32_t* fitted = fittedPicture(view, pixels, desktop::Rect{0, 0, pictureWidth_, pictureHeight_}, area);
     if (!fittedTexture_)
-      fittedTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, view.width,
-                                         view.height);
+      fittedTexture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                             view.width, view.height));
     if (fittedTexture_) {
-      SDL_UpdateTexture(fittedTexture_, nullptr, fitted, view.width * 4);
-      texture = fittedTexture_;
+      SDL_UpdateTexture(fittedTexture_.get(), nullptr, fitted, view.width * 4);
+      texture = fittedTexture_.get();
     }
   }
-  if (texture == texture_) SDL_UpdateTexture(texture_, nullptr, pixels, pictureWidth_ * 4);
+  if (texture == texture_.get()) SDL_UpdateTexture(texture_.get(), nullptr, pixels, pictureWidth_ * 4);
   const SDL_Rect target{view.x, view.y, view.width, view.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture, nullptr, &target);
+  SDL_RenderPresent(renderer_.get());
 }
 
 void SdlDisplay::presentThroughSurface(const uint32_t* pixels) {
   // The surface is made anew when the window's size changes (full screen).
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (!surface) return;
   std::vector<desktop::Rect> changes;
   const bool whole = wholeDue_ || surface != windowSurface_ || surface->w != windowSurfaceWidth_ ||
@@ -369,13 +411,14 @@ void SdlDisplay::presentThroughSurface(const uint32_t* pixels) {
       desktop::Rect area;
       const uint32_t* fitted = fittedPicture(view, shown_.data(), change, area);
       if (!fittedSurface_)
-        fittedSurface_ = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(fitted), view.width, view.height,
-                                                            32, view.width * 4, SDL_PIXELFORMAT_RGB888);
+        fittedSurface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(fitted), view.width,
+                                                                view.height, 32, view.width * 4,
+                                                                SDL_PIXELFORMAT_RGB888));
       if (!fittedSurface_) continue;
       SDL_Rect from{area.x, area.y, area.width, area.height};
       SDL_Rect to{view.x + area.x, view.y + area.y, area.width, area.height};
       targets.push_back(to);
-      SDL_BlitSurface(fittedSurface_, &from, surface, &to);
+      SDL_BlitSurface(fittedSurface_.get(), &from, surface, &to);
       continue;
     }
     SDL_Rect from{change.x, change.y, change.width, change.height};
@@ -383,20 +426,20 @@ void SdlDisplay::presentThroughSurface(const uint32_t* pixels) {
                 change.height * view.scale};
     targets.push_back(to);  // the blits clip their copies of the rectangles
     if (view.scale == 1) {
-      SDL_BlitSurface(shownSurface_, &from, surface, &to);
+      SDL_BlitSurface(shownSurface_.get(), &from, surface, &to);
     } else {
-      SDL_BlitScaled(shownSurface_, &from, surface, &to);
+      SDL_BlitScaled(shownSurface_.get(), &from, surface, &to);
     }
   }
   if (whole) {
-    SDL_UpdateWindowSurface(window_);
+    SDL_UpdateWindowSurface(window_.get());
   } else {
-    SDL_UpdateWindowSurfaceRects(window_, targets.data(), int(targets.size()));
+    SDL_UpdateWindowSurfaceRects(window_.get(), targets.data(), int(targets.size()));
   }
 }
 
 bool SdlDisplay::fullScreen() const {
-  return bareFullScreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return bareFullScreen_ || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlDisplay::setFullScreen(bool on) {
@@ -404,23 +447,23 @@ void SdlDisplay::setFullScreen(bool on) {
   if (bareFullScreen_) {
     // Back to the window, at the window's own scale, where it was.
     bareFullScreen_ = false;
-    if (!placement_.borderless) SDL_SetWindowBordered(window_, SDL_TRUE);
+    if (!placement_.borderless) SDL_SetWindowBordered(window_.get(), SDL_TRUE);
     int width = pictureWidth_ * scale_, height = pictureHeight_ * scale_;
     if (fitAlways_ || windowFitted_) fittedWindowSize(width, height);
-    SDL_SetWindowSize(window_, width, height);
-    SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    SDL_SetWindowSize(window_.get(), width, height);
+    SDL_SetWindowPosition(window_.get(), windowedX_, windowedY_);
   } else if (!on) {
-    SDL_SetWindowFullscreen(window_, 0);
-  } else if (desktop::windowManagerRunning(window_)) {
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowFullscreen(window_.get(), 0);
+  } else if (desktop::windowManagerRunning(window_.get())) {
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     // Nobody would resize the window for full screen: it takes the screen itself.
     SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) return;
-    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
-    SDL_SetWindowBordered(window_, SDL_FALSE);
-    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &bounds) != 0) return;
+    SDL_GetWindowPosition(window_.get(), &windowedX_, &windowedY_);
+    SDL_SetWindowBordered(window_.get(), SDL_FALSE);
+    SDL_SetWindowPosition(window_.get(), bounds.x, bounds.y);
+    SDL_SetWindowSize(window_.get(), bounds.w, bounds.h);
     bareFullScreen_ = true;
   }
   invalidate();
@@ -433,16 +476,16 @@ void SdlDisplay::toggleFullScreen() {
 }
 
 void SdlDisplay::resized() {
-  if (fullScreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+  if (fullScreen() || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED)) return;
   snapDueAt_ = SDL_GetTicks64() + kResizeSettleMs;
 }
 
 void SdlDisplay::snapWhenDue() {
   if (snapDueAt_ == 0 || SDL_GetTicks64() < snapDueAt_) return;
   snapDueAt_ = 0;
-  if (fullScreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED)) return;
+  if (fullScreen() || (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED)) return;
   int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowSize(window_.get(), &width, &height);
   const int scale = nearestScale(width, height, pictureWidth_, pictureHeight_, largestScale());
   // The fitted size when it is nearer than the nearest whole scale (or always, when asked for).
   int fitWidth = pictureWidth_ * scale, fitHeight = pictureHeight_ * scale;
@@ -452,14 +495,14 @@ void SdlDisplay::snapWhenDue() {
   windowFitted_ = fitAlways_ || (fitDistance < wholeDistance && fitHeight > pictureHeight_ * scale);
   const int snapWidth = windowFitted_ ? fitWidth : pictureWidth_ * scale;
   const int snapHeight = windowFitted_ ? fitHeight : pictureHeight_ * scale;
-  if (width != snapWidth || height != snapHeight) SDL_SetWindowSize(window_, snapWidth, snapHeight);
+  if (width != snapWidth || height != snapHeight) SDL_SetWindowSize(window_.get(), snapWidth, snapHeight);
   if (windowFitted_ || scale == scale_) return;
   scale_ = scale;
   remember();
 }
 
 void SdlDisplay::fittedWindowSize(int& width, int& height) const {
-  const int displayIndex = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_)) : pointerDisplay();
+  const int displayIndex = window_ ? std::max(0, SDL_GetWindowDisplayIndex(window_.get())) : pointerDisplay();
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0) return;
   const PresentedArea area = presentedArea(usable.w - kDecorationWidth, usable.h - kDecorationHeight, pictureWidth_,
@@ -469,7 +512,7 @@ void SdlDisplay::fittedWindowSize(int& width, int& height) const {
 }
 
 int SdlDisplay::largestScale() const {
-  const int displayIndex = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  const int displayIndex = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
   SDL_DisplayMode mode{};
   SDL_Rect usable{0, 0, 0, 0};
   if (SDL_GetDesktopDisplayMode(displayIndex, &mode) != 0) return scale_;
@@ -479,7 +522,7 @@ int SdlDisplay::largestScale() const {
 
 void SdlDisplay::remember() {
   SDL_DisplayMode mode{};
-  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) != 0) return;
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &mode) != 0) return;
   // The other values in the file (text speed, music, volume) are kept as they are.
   std::string warning, error;
   PlayerSettings settings = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
@@ -492,7 +535,7 @@ void SdlDisplay::remember() {
 
 bool SdlDisplay::toPicture(int windowX, int windowY, int& x, int& y) const {
   int windowWidth = 0, windowHeight = 0, outputWidth = 0, outputHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
   outputSize(outputWidth, outputHeight);
   // High-density displays render more pixels than the window has points.
   const int outputX = windowWidth > 0 ? windowX * outputWidth / windowWidth : windowX;
@@ -504,7 +547,7 @@ bool SdlDisplay::toPicture(int windowX, int windowY, int& x, int& y) const {
 }
 
 bool SdlDisplay::pointerPosition(int& windowX, int& windowY) const {
-  if (!window_ || SDL_GetMouseFocus() != window_) return false;
+  if (!window_ || SDL_GetMouseFocus() != window_.get()) return false;
   SDL_GetMouseState(&windowX, &windowY);
   return true;
 }
@@ -512,13 +555,13 @@ bool SdlDisplay::pointerPosition(int& windowX, int& windowY) const {
 void SdlDisplay::setPointer(Pointer pointer) {
   if (pointer == pointer_) return;
   pointer_ = pointer;
-  SDL_Cursor* cursor = pointer == Pointer::Wait ? wait_ : arrow_;
+  SDL_Cursor* cursor = pointer == Pointer::Wait ? wait_.get() : arrow_.get();
   if (cursor) SDL_SetCursor(cursor);
 }
 
 uint64_t SdlDisplay::refreshMicroseconds() const {
   SDL_DisplayMode mode{};
-  const int index = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  const int index = window_ ? SDL_GetWindowDisplayIndex(window_.get()) : 0;
   int rate = 60;
   if (SDL_GetCurrentDisplayMode(std::max(0, index), &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
   return 1000000u / uint64_t(rate);
@@ -526,10 +569,10 @@ uint64_t SdlDisplay::refreshMicroseconds() const {
 
 void SdlDisplay::waitForInput(uint32_t timeoutMs) const { desktop::waitForInput(inputDescriptor_, timeoutMs); }
 
-uint32_t SdlDisplay::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+uint32_t SdlDisplay::windowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
 
 void SdlDisplay::setTitle(const std::string& title) {
-  if (window_) SDL_SetWindowTitle(window_, title.c_str());
+  if (window_.get()) SDL_SetWindowTitle(window_.get(), title.c_str());
 }
 
 }  // namespace rk

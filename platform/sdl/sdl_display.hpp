@@ -12,15 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_handles.hpp"
 #include "platform/window_ui/sharp_scaler.hpp"
 
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
-struct SDL_Cursor;
-
 namespace rk {
+
+struct PlayerSettings;
 
 // Where the window goes on a screen of screenWidth x screenHeight whose
 // usable area (without panels) is usableWidth x usableHeight.
@@ -90,9 +87,20 @@ class SdlDisplay {
   const WindowPlacement& placement() const { return placement_; }
 
  private:
+  struct Screen;
+
+  // The steps of open(); each false one has said why on stderr.
+  bool startVideo();
+  Screen screenOf(int displayIndex) const;
+  // Sets the placement and the scale: RINKADEN_SCALE's, else the one remembered for this screen.
+  void chooseScale(const Screen& screen, const PlayerSettings& remembered, bool scaleFromEnvironment);
+  bool createWindow(const std::string& title, const Screen& screen);
+  bool openRenderer();
+  bool openSurface();
+  void setIconAndCursors();
+
   PresentedArea viewport() const;
   void outputSize(int& width, int& height) const;
-  bool openRenderer();
   void presentThroughRenderer(const uint32_t* pixels);
   void presentThroughSurface(const uint32_t* pixels);
   void close();
@@ -118,22 +126,23 @@ class SdlDisplay {
   bool windowFitted_ = false;  // a window the player sized nearer the fitted size than a whole scale
   std::unique_ptr<desktop::SharpScaler> scaler_;
   std::vector<uint32_t> fitted_;  // the fitted picture, scaler_'s size
-  SDL_Surface* fittedSurface_ = nullptr;
-  SDL_Texture* fittedTexture_ = nullptr;
   WindowPlacement placement_;
   int scale_ = 1;               // the window's scale when not full screen
   uint64_t snapDueAt_ = 0;      // when a resize is over; 0 when none is going on
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // Declared window first: what is made on the window goes before it.
+  desktop::WindowHandle window_;
+  desktop::RendererHandle renderer_;
+  desktop::TextureHandle texture_;
+  desktop::TextureHandle fittedTexture_;
+  desktop::SurfaceHandle fittedSurface_;
   // The window-surface path: what the window shows, unscaled, and the surface it was last drawn on.
   std::vector<uint32_t> shown_;
-  SDL_Surface* shownSurface_ = nullptr;
-  SDL_Surface* windowSurface_ = nullptr;
+  desktop::SurfaceHandle shownSurface_;
+  SDL_Surface* windowSurface_ = nullptr;  // the window's own: it goes with the window
   int windowSurfaceWidth_ = 0, windowSurfaceHeight_ = 0;
   bool wholeDue_ = true;
-  SDL_Cursor* arrow_ = nullptr;
-  SDL_Cursor* wait_ = nullptr;
+  desktop::CursorHandle arrow_;
+  desktop::CursorHandle wait_;
   Pointer pointer_ = Pointer::Arrow;
   bool videoStarted_ = false;
   int inputDescriptor_ = -1;
