@@ -51,6 +51,8 @@ int itemHeight(const MenuItem& item) {
 
 bool selectable(const MenuItem& item) { return item.kind != MenuItem::Kind::Separator; }
 
+bool opensSubmenu(const MenuItem& item) { return item.kind == MenuItem::Kind::Popup && item.enabled; }
+
 // Seven pixels of check mark and the arrow of a pop-up item.
 void drawCheckMark(Canvas& canvas, int x, int y, uint32_t rgb) {
   static const char* const rows[] = {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."};
@@ -280,7 +282,7 @@ void MenuBar::pointerMove(int x, int y) {
     }
     MenuItem& item = popup.owner->children[size_t(index)];
     const bool ownsNext = level + 1 < popups_.size() && popups_[level + 1].owner == &item;
-    if (item.kind == MenuItem::Kind::Popup && item.enabled) {
+    if (opensSubmenu(item)) {
       if (!ownsNext) openSubmenu(level, index, false);
       popups_[level + 1].selected = ownsNext ? popups_[level + 1].selected : -1;
     } else {
@@ -361,8 +363,8 @@ std::optional<uint32_t> MenuBar::key(UiKey key, char letter) {
       break;
     case UiKey::Right: {
       const MenuItem* selected = selectedPopupItem();
-      if (selected && selected->kind == MenuItem::Kind::Popup && selected->enabled) {
-        openSubmenu(popups_.size() - 1, popups_.back().selected, true);
+      if (selected && opensSubmenu(*selected)) {
+        activatePopupItem(popups_.back().selected);
       } else {
         moveBar(+1);
       }
@@ -387,15 +389,8 @@ std::optional<uint32_t> MenuBar::key(UiKey key, char letter) {
         }
         break;
       }
-      OpenPopup& top = popups_.back();
-      if (top.selected < 0) break;
-      MenuItem& item = top.owner->children[size_t(top.selected)];
-      if (item.kind == MenuItem::Kind::Popup && item.enabled) {
-        openSubmenu(popups_.size() - 1, top.selected, true);
-      } else if (item.kind == MenuItem::Kind::Command && item.enabled) {
-        return choose(item);
-      }
-      break;
+      if (popups_.back().selected < 0) break;
+      return activatePopupItem(popups_.back().selected);
     }
     case UiKey::Escape:
       if (popups_.empty()) {
@@ -406,20 +401,23 @@ std::optional<uint32_t> MenuBar::key(UiKey key, char letter) {
       break;
     case UiKey::Letter: {
       if (popups_.empty()) return openByMnemonic(letter);
-      OpenPopup& top = popups_.back();
+      const std::vector<MenuItem>& children = popups_.back().owner->children;
       const char wanted = char(std::tolower(static_cast<unsigned char>(letter)));
-      for (int i = 0; i < int(top.owner->children.size()); ++i) {
-        MenuItem& item = top.owner->children[size_t(i)];
-        if (parseMnemonic(item.text).key != wanted || !wanted) continue;
-        if (item.kind == MenuItem::Kind::Popup && item.enabled) {
-          openSubmenu(popups_.size() - 1, i, true);
-        } else if (item.kind == MenuItem::Kind::Command && item.enabled) {
-          return choose(item);
-        }
-        break;
+      for (int i = 0; i < int(children.size()); ++i) {
+        if (wanted && parseMnemonic(children[size_t(i)].text).key == wanted) return activatePopupItem(i);
       }
       break;
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> MenuBar::activatePopupItem(int index) {
+  MenuItem& item = popups_.back().owner->children[size_t(index)];
+  if (opensSubmenu(item)) {
+    openSubmenu(popups_.size() - 1, index, true);
+  } else if (item.kind == MenuItem::Kind::Command && item.enabled) {
+    return choose(item);
   }
   return std::nullopt;
 }

@@ -92,6 +92,9 @@ class MenuBar {
   void moveBar(int step);
   void movePopup(int step);
   std::optional<uint32_t> choose(MenuItem& item);
+  // Enter or the letter on an item of the innermost pop-up: a submenu opens
+  // with its first item selected, a command is chosen, a grey item does nothing.
+  std::optional<uint32_t> activatePopupItem(int index);
   MenuItem* find(std::vector<MenuItem>& items, uint32_t id);
 
   void drawPopup(Canvas& canvas, const OpenPopup& popup) const;
