@@ -32,7 +32,8 @@ const char* waveErrorText(uint32_t code) {
 }  // namespace
 
 // Marks the player as inside one of its operations; the outermost one, as it
-// returns, carries out a menu switch that arrived meanwhile.
+// returns, carries out a menu switch that arrived meanwhile (the operations
+// pump, and Music on or off is chosen inside a pump).
 class MusicPlayer::Busy {
  public:
   Busy(MusicPlayer& player, EngineContext& context) : player_(player), context_(context) { ++player_.busy_; }
