@@ -24,14 +24,14 @@ CommandFields CommandFields::take(ScenarioState& state) {
 
 std::span<const uint8_t> CommandFields::field(size_t index, bool wantName) const {
   if (!command_ || index >= command_->fieldCount) return {};
-  const FieldSpec& spec = command_->fieldArray[index];
-  const bool isName = spec.kind == FieldKind::Name;
-  const bool isInteger = spec.kind == FieldKind::Integer || spec.kind == FieldKind::Operator;
+  const FieldSpec& layout = command_->fieldArray[index];
+  const bool isName = layout.kind == FieldKind::Name;
+  const bool isInteger = layout.kind == FieldKind::Integer || layout.kind == FieldKind::Operator;
   if (wantName ? !isName : !isInteger) return {};
   const size_t offset = size_t(command_->fieldOffset(index));
-  const size_t end = offset + size_t(spec.width);
+  const size_t end = offset + size_t(layout.width);
   if (end > block_.size()) return {};
-  return block_.subspan(offset, size_t(spec.width));
+  return block_.subspan(offset, size_t(layout.width));
 }
 
 int32_t CommandFields::integer(size_t index) const {
