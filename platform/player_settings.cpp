@@ -190,12 +190,19 @@ RememberedChoices loadRememberedChoices(const std::string& configRoot, std::stri
   return RememberedChoices{settings->textSpeed, settings->music};
 }
 
-bool saveRememberedChoices(const std::string& configRoot, const RememberedChoices& choices, std::string* error) {
+bool updatePlayerSettings(const std::string& configRoot, const std::function<void(PlayerSettings&)>& change,
+                          std::string* error) {
   std::string warning;  // a file that cannot be used gives way to one that can
   PlayerSettings settings = loadPlayerSettings(configRoot, &warning).value_or(PlayerSettings{});
-  if (choices.textSpeed) settings.textSpeed = choices.textSpeed;
-  if (choices.music) settings.music = choices.music;
+  change(settings);
   return savePlayerSettings(configRoot, settings, error);
+}
+
+bool saveRememberedChoices(const std::string& configRoot, const RememberedChoices& choices, std::string* error) {
+  return updatePlayerSettings(configRoot, [&](PlayerSettings& settings) {
+    if (choices.textSpeed) settings.textSpeed = choices.textSpeed;
+    if (choices.music) settings.music = choices.music;
+  }, error);
 }
 
 }  // namespace rk

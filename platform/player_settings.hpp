@@ -13,6 +13,7 @@
 // were, so a later version's values survive. Nothing of the story is kept here.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,6 +70,12 @@ std::optional<PlayerSettings> loadPlayerSettings(const std::string& configRoot, 
 // Writes settings.conf atomically (a temporary file renamed over the old
 // one, no link followed); false with error when it cannot.
 bool savePlayerSettings(const std::string& configRoot, const PlayerSettings& settings, std::string* error);
+
+// Reads the settings under configRoot (none, or a file that cannot be used,
+// gives the defaults), lets change alter them and writes them back, so the
+// values change does not touch are kept; false with error when it cannot write.
+bool updatePlayerSettings(const std::string& configRoot, const std::function<void(PlayerSettings&)>& change,
+                          std::string* error);
 
 // The menu choices kept under configRoot, for a backend's rememberedChoices;
 // a file that cannot be used gives none and its warning.

@@ -523,13 +523,14 @@ int SdlDisplay::largestScale() const {
 void SdlDisplay::remember() {
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &mode) != 0) return;
-  // The other values in the file (text speed, music, volume) are kept as they are.
-  std::string warning, error;
-  PlayerSettings settings = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
-  settings.rememberScale(mode.w, mode.h, scale_);
-  settings.anyScreenScale.reset();  // the older file's scale, for no screen in particular
-  settings.fullScreen = fullScreen();
-  if (!savePlayerSettings(desktop::configHome(), settings, &error))
+  const bool full = fullScreen();
+  std::string error;
+  const auto shape = [&](PlayerSettings& settings) {
+    settings.rememberScale(mode.w, mode.h, scale_);
+    settings.anyScreenScale.reset();  // the older file's scale, for no screen in particular
+    settings.fullScreen = full;
+  };
+  if (!updatePlayerSettings(desktop::configHome(), shape, &error))
     std::fprintf(stderr, "rinkaden: the window's size is not remembered: %s\n", error.c_str());
 }
 

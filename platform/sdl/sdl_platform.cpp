@@ -239,11 +239,9 @@ void SdlPlatform::setMusicVolume(int level) {
                             std::to_string(kMaxMusicVolume);
   showTitleForAMoment(gameTitle() + " - " + shown);
   showNotice(utf8FromCp932(shown));
-  // The other values in the file are kept as they are.
-  std::string warning, error;
-  PlayerSettings settings = loadPlayerSettings(desktop::configHome(), &warning).value_or(PlayerSettings{});
-  settings.volume = musicVolume_;
-  if (!savePlayerSettings(desktop::configHome(), settings, &error))
+  std::string error;
+  const auto volume = [&](PlayerSettings& settings) { settings.volume = musicVolume_; };
+  if (!updatePlayerSettings(desktop::configHome(), volume, &error))
     std::fprintf(stderr, "rinkaden: the volume is not remembered: %s\n", error.c_str());
 }
 
